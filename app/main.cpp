@@ -1,0 +1,8 @@
+// Program entry; the start-up sequence lives in app/.
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

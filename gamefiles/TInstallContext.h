@@ -1,0 +1,42 @@
+#pragma once
+// Where the game is installed and which mode was chosen; filled at start-up only.
+#include <cstdint>
+#include <string>
+
+namespace roder {
+
+struct TInstallContext {
+    std::string GameFolder;  // with trailing separator
+    std::string GameExeName; // detected variant, empty when none
+    std::string ObjDatPath;
+    std::string SimIniPath;
+    std::string PrefsPath;
+    std::uint8_t SinglePlayer = 0;
+};
+
+// Detection steps, each a plain function so the shell calls them in order and tests drive them.
+// Step 3: the last existing variant in table order wins; folders do not count.
+std::string DetectGameExeName(const std::string& gameFolder);
+// Step 5: true when GameFolder + GameExeName is an existing file.
+bool InstallationValid(const TInstallContext& context);
+// Step 6.
+void SetObjDatPath(TInstallContext& context);
+// Step 7: creates roder.ini with its defaults when missing. Returns true when created.
+bool EnsurePanelIni(const TInstallContext& context);
+// Step 8: sets SimIniPath and creates rb2sim.ini with its defaults when missing.
+bool EnsureSimIni(TInstallContext& context);
+// The menu sound of step 4.
+std::string MenuSoundPath(const TInstallContext& context);
+
+// The play-mode choice.
+void ChooseSinglePlayer(TInstallContext& context);
+void ChooseMultiPlayer(TInstallContext& context);
+
+// What Launch starts: the program file name and its working folder.
+std::string LaunchProgram(const TInstallContext& context);
+std::string LaunchFolder(const TInstallContext& context);
+
+// Percent used for the resource display, in 80-bit arithmetic, truncated.
+std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb);
+
+} // namespace roder

@@ -1,0 +1,81 @@
+#pragma once
+// The few OS calls the program needs, one interface for POSIX and Win32.
+// Paths are UTF-8; a backslash is a separator on every platform.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roder::platform {
+
+// An existing file opened for reading and writing, shared with other programs.
+// Every failure throws TInOutError with the Windows code of the cause.
+class TFile {
+public:
+    TFile() = default;
+    ~TFile();
+    TFile(TFile&& other) noexcept;
+    TFile& operator=(TFile&& other) noexcept;
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+
+    // Opens an existing file; never creates one. A file whose read-only attribute
+    // is set fails with code 5, also for an administrator or root.
+    static TFile OpenExisting(const std::string& path);
+
+    // One positioned transfer of exactly n bytes; a short read throws code 100,
+    // a short write code 101. Writing past the end extends the file with zeros.
+    void ReadAt(std::uint64_t offset, void* buffer, std::size_t n);
+    void WriteAt(std::uint64_t offset, const void* buffer, std::size_t n);
+
+    void Close();
+    bool IsOpen() const noexcept;
+
+private:
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// Game paths: backslashes become separators and, on a case-sensitive file system,
+// each component that does not exist as written is matched without regard to case.
+std::string ResolveGamePath(const std::string& path);
+
+bool FileExists(const std::string& path);      // a regular file; folders do not count
+bool DirectoryExists(const std::string& path);
+
+// The read-only attribute. On POSIX it is the owner's write bit: setting it removes
+// every write bit, clearing it adds the owner's. Both return false on failure.
+bool GetReadOnly(const std::string& path, bool& readOnly);
+bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Whole-file helpers for text files (INI). ReadWholeFile returns false when the file
+// cannot be read. ReplaceFileAtomically writes beside the target and renames over it,
+// keeping the target's permissions; false on any failure, target untouched.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
+
+// Folder of the running program's own file, with a trailing separator.
+std::string ProgramFolder();
+char PathSeparator();
+
+// Physical memory as the OS reports it.
+struct TMemoryStatus {
+    std::uint64_t totalBytes = 0;
+    std::uint64_t availBytes = 0;
+    std::uint32_t memoryLoad = 0;          // percent
+    std::uint32_t freeSystemResources = 0; // percent (95 family only; 0 elsewhere)
+    std::string platformFamily;            // "Windows NT", "Windows 95", "Win32s", "(Unknown)"
+};
+TMemoryStatus QueryMemoryStatus();
+
+// Starts a program by the desktop's "open" action, in the given working folder,
+// without waiting. Returns false when the start failed (callers may ignore it).
+bool ShellOpen(const std::string& file, const std::string& workingFolder);
+
+// The argument vector used for the "open" action on POSIX desktops (exposed for tests).
+std::vector<std::string> ShellOpenCommand(const std::string& file);
+
+} // namespace roder::platform

@@ -1,0 +1,389 @@
+// POSIX side of the platform layer. Errors carry the Windows codes the rest of the
+// program reports, so a Linux player sees the same texts as a Windows one.
+#include "platform/Platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/InOutError.h"
+
+namespace roder::platform {
+
+namespace {
+
+std::string ParentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Maps errno to the Windows code of the same cause.
+int WindowsCode(int err, const std::string& path)
+{
+    switch (err) {
+    case ENOENT:
+        // A missing folder on the way is "path not found" on Windows, not "file not found".
+        return IsDirectory(ParentOf(path)) ? ioerr::FileNotFound : ioerr::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return ioerr::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return ioerr::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return ioerr::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ioerr::DiskFull;
+    default:
+        return err;
+    }
+}
+
+[[noreturn]] void Fail(int err, const std::string& path) { throw TInOutError(WindowsCode(err, path)); }
+
+bool EqualNoCase(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+// The name of an entry of folder that matches name without regard to ASCII case.
+bool FindNoCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    bool ok = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (EqualNoCase(name, entry->d_name)) {
+            found = entry->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+} // namespace
+
+// --- TFile ---------------------------------------------------------------------
+
+TFile::~TFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+TFile::TFile(TFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+
+TFile& TFile::operator=(TFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+TFile TFile::OpenExisting(const std::string& path)
+{
+    const std::string resolved = ResolveGamePath(path);
+    if (resolved.empty())
+        throw TInOutError(ioerr::FileNotFound);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0)
+        Fail(errno, resolved);
+    if (S_ISDIR(st.st_mode))
+        throw TInOutError(ioerr::AccessDenied);
+    // Windows refuses write access to a read-only file even to administrators; root
+    // would get it here, so the attribute is checked by hand.
+    if ((st.st_mode & S_IWUSR) == 0)
+        throw TInOutError(ioerr::AccessDenied);
+    const int fd = ::open(resolved.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        Fail(errno, resolved);
+    TFile file;
+    file.m_fd = fd;
+    return file;
+}
+
+void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    if (m_fd < 0)
+        throw TInOutError(103); // file not open
+    const ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
+    if (got < 0)
+        Fail(errno, "");
+    if (static_cast<std::size_t>(got) != n)
+        throw TInOutError(ioerr::ReadBeyondEnd);
+}
+
+void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    if (m_fd < 0)
+        throw TInOutError(103);
+    const ssize_t put = ::pwrite(m_fd, buffer, n, static_cast<off_t>(offset));
+    if (put < 0) {
+        const int err = errno;
+        throw TInOutError(err == ENOSPC || err == EDQUOT || err == EFBIG ? ioerr::DiskFull : WindowsCode(err, ""));
+    }
+    if (static_cast<std::size_t>(put) != n)
+        throw TInOutError(ioerr::DiskFull);
+}
+
+void TFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        Fail(errno, "");
+}
+
+bool TFile::IsOpen() const noexcept { return m_fd >= 0; }
+
+// --- paths -----------------------------------------------------------------------
+
+std::string ResolveGamePath(const std::string& path)
+{
+    std::string unixPath = path;
+    for (char& c : unixPath)
+        if (c == '\\')
+            c = '/';
+    if (unixPath.empty() || Exists(unixPath))
+        return unixPath;
+
+    // Walk the components; each that does not exist as written is looked up without
+    // regard to case. Once one is not found at all, the rest stays as written.
+    std::string result = unixPath[0] == '/' ? "/" : "";
+    std::size_t pos = unixPath[0] == '/' ? 1 : 0;
+    bool matching = true;
+    while (pos <= unixPath.size()) {
+        std::size_t next = unixPath.find('/', pos);
+        if (next == std::string::npos)
+            next = unixPath.size();
+        std::string part = unixPath.substr(pos, next - pos);
+        if (!part.empty()) {
+            const std::string folder = result.empty() ? "" : result;
+            std::string candidate = folder + part;
+            if (matching && !Exists(candidate) && part != "." && part != "..") {
+                std::string found;
+                if (FindNoCase(folder.empty() ? "." : folder, part, found))
+                    candidate = folder + found;
+                else
+                    matching = false;
+            }
+            result = candidate;
+        }
+        if (next < unixPath.size())
+            result += '/';
+        pos = next + 1;
+    }
+    return result;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(ResolveGamePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) { return IsDirectory(ResolveGamePath(path)); }
+
+bool GetReadOnly(const std::string& path, bool& readOnly)
+{
+    struct stat st {};
+    if (::stat(ResolveGamePath(path).c_str(), &st) != 0)
+        return false;
+    readOnly = (st.st_mode & S_IWUSR) == 0;
+    return true;
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly)
+{
+    const std::string resolved = ResolveGamePath(path);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0)
+        return false;
+    mode_t mode = st.st_mode & 07777;
+    mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    return ::chmod(resolved.c_str(), mode) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+    const std::string resolved = ResolveGamePath(path);
+    if (IsDirectory(resolved))
+        return false;
+    std::ifstream in(resolved, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return false;
+    contents = buffer.str();
+    return true;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
+{
+    const std::string target = ResolveGamePath(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+        return false;
+
+    const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < contents.size()) {
+        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+        if (put <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(put);
+    }
+    if (ok && exists)
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string ProgramFolder()
+{
+    char buffer[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (n <= 0)
+        return "./";
+    std::string exe(buffer, static_cast<std::size_t>(n));
+    return exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+char PathSeparator() { return '/'; }
+
+// --- system information ------------------------------------------------------------
+
+TMemoryStatus QueryMemoryStatus()
+{
+    TMemoryStatus status;
+    status.platformFamily = "Windows NT"; // a modern OS with the NT family's memory report
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    std::uint64_t value = 0;
+    std::string unit;
+    while (in >> key >> value) {
+        std::getline(in, unit);
+        if (key == "MemTotal:")
+            status.totalBytes = value * 1024;
+        else if (key == "MemAvailable:")
+            status.availBytes = value * 1024;
+    }
+    if (status.totalBytes > 0 && status.availBytes <= status.totalBytes)
+        status.memoryLoad =
+            static_cast<std::uint32_t>((status.totalBytes - status.availBytes) * 100 / status.totalBytes);
+    return status;
+}
+
+// --- launcher ----------------------------------------------------------------------
+
+std::vector<std::string> ShellOpenCommand(const std::string& file) { return {"xdg-open", file}; }
+
+bool ShellOpen(const std::string& file, const std::string& workingFolder)
+{
+    const std::vector<std::string> command = ShellOpenCommand(ResolveGamePath(file));
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const std::string folder = ResolveGamePath(workingFolder);
+
+    // Detached: a grandchild in its own session, so no zombie and no tie to our exit.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0);
+        const int devNull = ::open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+        }
+        int err = 0;
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            err = errno;
+        if (err == 0) {
+            ::execvp(argv[0], argv.data());
+            err = errno;
+        }
+        [[maybe_unused]] const ssize_t w = ::write(report[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    int err = 0;
+    const ssize_t got = ::read(report[0], &err, sizeof err);
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+} // namespace roder::platform
