@@ -1,0 +1,343 @@
+// Win32 side of the platform layer. Paths are UTF-8 in the program and UTF-16 at
+// the API; failures carry GetLastError() unchanged, which is what the error texts
+// are numbered by.
+#include "platform/Platform.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/InOutError.h"
+
+namespace roder::platform {
+
+namespace {
+
+std::wstring Widen(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+std::wstring WidePath(const std::string& path)
+{
+    return Widen(ResolveGamePath(path));
+}
+
+// Both "disk full" codes read as the short write they are.
+int CodeOf(DWORD error)
+{
+    if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL)
+        return ioerr::DiskFull;
+    return static_cast<int>(error);
+}
+
+[[noreturn]] void FailWithLastError()
+{
+    throw TInOutError(CodeOf(::GetLastError()));
+}
+
+constexpr int FileNotOpen = 103;
+
+// Positions the file pointer: the one seek before each transfer.
+void Seek(HANDLE handle, std::uint64_t offset)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(handle, distance, nullptr, FILE_BEGIN))
+        FailWithLastError();
+}
+
+// Attributes that SetFileAttributesW can store; the others describe the file's kind.
+constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                     FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+
+bool StoreAttributes(const std::wstring& path, DWORD attributes)
+{
+    attributes &= SettableAttributes;
+    return ::SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes) != 0;
+}
+
+bool WriteAll(HANDLE handle, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (!::WriteFile(handle, data, chunk, &put, nullptr) || put == 0)
+            return false;
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+} // namespace
+
+// --- TFile ---------------------------------------------------------------------
+
+TFile::~TFile()
+{
+    if (m_handle)
+        ::CloseHandle(m_handle);
+}
+
+TFile::TFile(TFile&& other) noexcept : m_handle(other.m_handle)
+{
+    other.m_handle = nullptr;
+}
+
+TFile& TFile::operator=(TFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_handle)
+            ::CloseHandle(m_handle);
+        m_handle = other.m_handle;
+        other.m_handle = nullptr;
+    }
+    return *this;
+}
+
+TFile TFile::OpenExisting(const std::string& path)
+{
+    if (path.empty())
+        throw TInOutError(ioerr::FileNotFound);
+    // Windows itself refuses write access to a read-only file (code 5) and to a folder.
+    const HANDLE handle =
+        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        FailWithLastError();
+    TFile file;
+    file.m_handle = handle;
+    return file;
+}
+
+void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    if (!m_handle)
+        throw TInOutError(FileNotOpen);
+    if (n > MAXDWORD)
+        throw TInOutError(ERROR_INVALID_PARAMETER);
+    Seek(m_handle, offset);
+    DWORD got = 0;
+    if (!::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            throw TInOutError(ioerr::ReadBeyondEnd);
+        FailWithLastError();
+    }
+    if (got != n)
+        throw TInOutError(ioerr::ReadBeyondEnd);
+}
+
+void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
+{
+    if (!m_handle)
+        throw TInOutError(FileNotOpen);
+    if (n > MAXDWORD)
+        throw TInOutError(ERROR_INVALID_PARAMETER);
+    // A pointer past the end is allowed; the write fills the gap with zeros.
+    Seek(m_handle, offset);
+    DWORD put = 0;
+    if (!::WriteFile(m_handle, buffer, static_cast<DWORD>(n), &put, nullptr))
+        FailWithLastError();
+    if (put != n)
+        throw TInOutError(ioerr::DiskFull);
+}
+
+void TFile::Close()
+{
+    if (!m_handle)
+        return;
+    const HANDLE handle = m_handle;
+    m_handle = nullptr;
+    if (!::CloseHandle(handle))
+        FailWithLastError();
+}
+
+bool TFile::IsOpen() const noexcept
+{
+    return m_handle != nullptr;
+}
+
+// --- paths -----------------------------------------------------------------------
+
+// Windows matches names without regard to case itself; only the separators are
+// made uniform (a "\\?\" path would not take forward slashes).
+std::string ResolveGamePath(const std::string& path)
+{
+    std::string result = path;
+    for (char& c : result)
+        if (c == '/')
+            c = '\\';
+    return result;
+}
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool GetReadOnly(const std::string& path, bool& readOnly)
+{
+    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return true;
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly)
+{
+    const std::wstring wide = WidePath(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    return StoreAttributes(wide, readOnly ? (attributes | FILE_ATTRIBUTE_READONLY)
+                                          : (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)));
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+    const HANDLE handle =
+        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    std::string data;
+    bool ok = true;
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        data.append(buffer, got);
+    }
+    ::CloseHandle(handle);
+    if (ok)
+        contents = std::move(data);
+    return ok;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
+{
+    const std::wstring target = WidePath(path);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A read-only target stays as it is, as the profile routines leave it.
+    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return false;
+
+    const std::wstring temp =
+        target + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(g_tempCounter++);
+    const HANDLE handle =
+        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = WriteAll(handle, contents.data(), contents.size()) && ::FlushFileBuffers(handle);
+    if (!::CloseHandle(handle))
+        ok = false;
+    // The new file takes the old one's attributes (hidden, archive...).
+    if (ok && exists)
+        ok = StoreAttributes(temp, attributes);
+    if (ok)
+        ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) {
+        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(temp.c_str());
+    }
+    return ok;
+}
+
+std::string ProgramFolder()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return ".\\";
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    const std::size_t slash = buffer.find_last_of(L"\\/");
+    return Narrow(slash == std::wstring::npos ? std::wstring(L".\\") : buffer.substr(0, slash + 1));
+}
+
+char PathSeparator()
+{
+    return '\\';
+}
+
+// --- system information ------------------------------------------------------------
+
+TMemoryStatus QueryMemoryStatus()
+{
+    TMemoryStatus status;
+    // Every Windows this program builds for (XP and later) is of the NT family, which
+    // has no "free system resources".
+    status.platformFamily = "Windows NT";
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (::GlobalMemoryStatusEx(&memory)) {
+        status.totalBytes = memory.ullTotalPhys;
+        status.availBytes = memory.ullAvailPhys;
+        status.memoryLoad = memory.dwMemoryLoad;
+    }
+    return status;
+}
+
+// --- launcher ----------------------------------------------------------------------
+
+// The shell takes the file alone; the desktop's "open" action is its own business.
+std::vector<std::string> ShellOpenCommand(const std::string& file)
+{
+    return {ResolveGamePath(file)};
+}
+
+bool ShellOpen(const std::string& file, const std::string& workingFolder)
+{
+    const std::wstring wideFile = WidePath(file);
+    const std::wstring folder = WidePath(workingFolder);
+    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", wideFile.c_str(), nullptr,
+                                             folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+    // Values up to 32 are the shell's error codes.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+} // namespace roder::platform
