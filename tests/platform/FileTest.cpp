@@ -96,8 +96,10 @@ TEST(ReadOnlyAttribute, SetClearKeepsOtherBits)
     EXPECT_EQ(fs::status(dir.Path("f")).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(SetReadOnly(dir.Path("f"), false));
+#ifndef _WIN32 // Windows has no group/other write bits to keep (Win32Test checks its attributes)
     EXPECT_EQ(fs::status(dir.Path("f")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+#endif
     EXPECT_FALSE(SetReadOnly(dir.Path("missing"), true));
     EXPECT_FALSE(GetReadOnly(dir.Path("missing"), ro));
 }
