@@ -32,11 +32,18 @@ std::string MenuSoundPath(const TInstallContext& context);
 void ChooseSinglePlayer(TInstallContext& context);
 void ChooseMultiPlayer(TInstallContext& context);
 
-// What Launch starts: the program file name and its working folder.
+// What Launch starts: the bare program file name (GameExeName in single player,
+// "baronmmp.exe" in multiplayer), to be started as LaunchFolder() + LaunchProgram()
+// with LaunchFolder() as working folder.
 std::string LaunchProgram(const TInstallContext& context);
+// The folder part of SimIniPath with its trailing separator; GameFolder when a failed
+// detection left SimIniPath empty.
 std::string LaunchFolder(const TInstallContext& context);
 
-// Percent used for the resource display, in 80-bit arithmetic, truncated.
+// Percent used for the resource display: trunc((1 - free / total) x 100) in 80-bit
+// arithmetic (3, 1 gives 66; 500, 300 gives 39). A total of 0 gives 0 (no division);
+// results beyond the int32 range, possible only for a free amount far above the
+// total, are clamped to it.
 std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb);
 
 } // namespace roder

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
+#include "gamefiles/TFieldFile.h"
 
 namespace roder {
 
@@ -22,7 +22,7 @@ public:
     // handle without touching the attribute, so the file stays writable.
 private:
     std::string m_path;
-    platform::TFile m_file;
+    TFieldFile m_file;
 };
 
 } // namespace roder

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
+#include "gamefiles/TFieldFile.h"
 
 namespace roder {
 
@@ -24,7 +24,7 @@ public:
 
 private:
     std::string m_gameFolder;
-    platform::TFile m_file;
+    TFieldFile m_file;
 };
 
 // Opens, reads the check value, closes; true on the known build. File errors throw.

@@ -1,0 +1,99 @@
+#include "gamefiles/TInstallContext.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "gamefiles/TSimIniFile.h"
+#include "platform/Platform.h"
+
+namespace roder {
+
+namespace {
+
+const char* const kGameExeVariants[] = {"baron.exe", "baroni.exe", "barons.exe", "barong.exe", "baronf.exe"};
+
+} // namespace
+
+std::string DetectGameExeName(const std::string& gameFolder)
+{
+    std::string found;
+    for (const char* name : kGameExeVariants)
+        if (platform::FileExists(gameFolder + name))
+            found = name;
+    return found;
+}
+
+bool InstallationValid(const TInstallContext& context)
+{
+    return platform::FileExists(context.GameFolder + context.GameExeName);
+}
+
+void SetObjDatPath(TInstallContext& context)
+{
+    context.ObjDatPath = context.GameFolder + "data/objdat.dat";
+}
+
+bool EnsurePanelIni(const TInstallContext& context)
+{
+    if (platform::FileExists(context.GameFolder + "roder.ini"))
+        return false;
+    TPanelIniFile(context.GameFolder).WriteDefaults();
+    return true;
+}
+
+bool EnsureSimIni(TInstallContext& context)
+{
+    context.SimIniPath = context.GameFolder + "rb2sim.ini";
+    if (platform::FileExists(context.SimIniPath))
+        return false;
+    TSimIniFile(context.GameFolder).WriteDefaults();
+    return true;
+}
+
+std::string MenuSoundPath(const TInstallContext& context)
+{
+    return context.GameFolder + "shellsnd\\menu2.wav";
+}
+
+void ChooseSinglePlayer(TInstallContext& context)
+{
+    context.PrefsPath = context.GameFolder + "data/rbprefs.dat";
+    context.SinglePlayer = 1;
+}
+
+void ChooseMultiPlayer(TInstallContext& context)
+{
+    context.SinglePlayer = 0;
+    context.PrefsPath = context.GameFolder + "data/multi/mpprefs.dat";
+}
+
+std::string LaunchProgram(const TInstallContext& context)
+{
+    return context.SinglePlayer == 1 ? context.GameExeName : std::string("baronmmp.exe");
+}
+
+std::string LaunchFolder(const TInstallContext& context)
+{
+    if (context.SimIniPath.empty())
+        return context.GameFolder;
+    const auto separator = context.SimIniPath.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : context.SimIniPath.substr(0, separator + 1);
+}
+
+std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb)
+{
+    if (totalKb == 0)
+        return 0;
+    const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
+    const long double used = (1.0L - quotient) * 100.0L;
+    // |used| stays far below 2^63 for any 32-bit inputs; the int32 bounds only matter
+    // for a free amount many times the total, which the OS never reports.
+    const auto truncated = static_cast<std::int64_t>(used);
+    if (truncated > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (truncated < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(truncated);
+}
+
+} // namespace roder
