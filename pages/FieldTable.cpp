@@ -1,0 +1,158 @@
+#include "pages/FieldTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "widgets/TCheckBox.h"
+#include "widgets/TComboBox.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TTrackBar.h"
+
+namespace roder {
+
+namespace {
+
+template <class... Ts> struct TOverloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
+
+bool IsSaveOnly(const TPrefsField& field)
+{
+    return field.direction == TDirection::SaveOnly || std::holds_alternative<TConstantBinding>(field.binding) ||
+           std::holds_alternative<TFlagBinding>(field.binding);
+}
+
+void LoadField(TPrefsFile& file, TPrefsField& field)
+{
+    if (IsSaveOnly(field))
+        return;
+    const std::int32_t v = file.ReadInt32(field.offset);
+    field.stored = v;
+    std::visit(TOverloaded{
+                   [v](const TSwitchBinding& b) { b.box->setChecked(TickedBy(b.load, v)); },
+                   [v](const TSpinBinding& b) { SetSpinValue(b.spin, v); },
+                   [v](const TTrackBinding& b) { b.bar->SetPosition(v); },
+                   [v](const TListBinding& b) { b.list->SetItemIndex(v); },
+                   [v](const TCodeListBinding& b) {
+                       const auto row = std::find(b.codes.begin(), b.codes.end(), v);
+                       if (row != b.codes.end())
+                           b.list->SetItemIndex(static_cast<int>(row - b.codes.begin()));
+                   },
+                   [](const TConstantBinding&) {},
+                   [](const TFlagBinding&) {},
+               },
+               field.binding);
+}
+
+TPrefsField* FindRow(std::span<TPrefsField> fields, std::uint32_t offset)
+{
+    const auto row =
+        std::find_if(fields.begin(), fields.end(), [offset](const TPrefsField& f) { return f.offset == offset; });
+    return row == fields.end() ? nullptr : &*row;
+}
+
+// The value a row puts into the file now, or none when the field is to stay as it is.
+std::optional<std::int32_t> ValueToSave(TPrefsFile& file, std::span<TPrefsField> fields, const TPrefsField& field)
+{
+    return std::visit(
+        TOverloaded{
+            [](const TSwitchBinding& b) -> std::optional<std::int32_t> {
+                return b.box->isChecked() ? b.save.ticked : b.save.cleared;
+            },
+            [](const TSpinBinding& b) -> std::optional<std::int32_t> { return SpinValue(b.spin); },
+            [](const TTrackBinding& b) -> std::optional<std::int32_t> { return b.bar->Position(); },
+            [&field](const TListBinding& b) -> std::optional<std::int32_t> {
+                return b.list->ItemIndex() >= 0 ? std::optional<std::int32_t>(b.list->ItemIndex()) : field.stored;
+            },
+            [&field](const TCodeListBinding& b) -> std::optional<std::int32_t> {
+                const int index = b.list->ItemIndex();
+                if (index >= 0 && index < static_cast<int>(b.codes.size()))
+                    return b.codes[static_cast<std::size_t>(index)];
+                return field.stored;
+            },
+            [](const TConstantBinding& b) -> std::optional<std::int32_t> { return b.value; },
+            [&](const TFlagBinding& b) -> std::optional<std::int32_t> {
+                const TPrefsField* source = FindRow(fields, b.sourceOffset);
+                // The source field as it now stands in the file: saved or kept by its row,
+                // else read back, so the flag always matches the stored value.
+                const std::int32_t value = source && source->stored ? *source->stored : file.ReadInt32(b.sourceOffset);
+                return value == b.equals ? b.whenEqual : b.otherwise;
+            },
+        },
+        field.binding);
+}
+
+void SaveField(TPrefsFile& file, std::span<TPrefsField> fields, TPrefsField& field)
+{
+    if (field.direction == TDirection::LoadOnly)
+        return;
+    const std::optional<std::int32_t> value = ValueToSave(file, fields, field);
+    if (!value)
+        return;
+    file.WriteInt32(field.offset, *value);
+    field.stored = value;
+}
+
+TPrefsField& RowAt(std::span<TPrefsField> fields, std::uint32_t offset)
+{
+    TPrefsField* row = FindRow(fields, offset);
+    if (!row)
+        throw std::logic_error("no field at offset " + std::to_string(offset));
+    return *row;
+}
+
+} // namespace
+
+bool TickedBy(TTicked rule, std::int32_t stored)
+{
+    switch (rule) {
+    case TTicked::IfOne:
+        return stored == 1;
+    case TTicked::IfNonZero:
+        return stored != 0;
+    case TTicked::IfZero:
+        return stored == 0;
+    case TTicked::IfNotOne:
+        return stored != 1;
+    case TTicked::IfHundred:
+        return stored == 100;
+    }
+    return false;
+}
+
+void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields)
+{
+    for (TPrefsField& field : fields)
+        LoadField(file, field);
+}
+
+void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields)
+{
+    for (TPrefsField& field : fields)
+        SaveField(file, fields, field);
+}
+
+void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order)
+{
+    for (std::uint32_t offset : order)
+        LoadField(file, RowAt(fields, offset));
+}
+
+void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order)
+{
+    for (std::uint32_t offset : order)
+        SaveField(file, fields, RowAt(fields, offset));
+}
+
+std::int32_t SpinValue(const TSpinEdit* spin)
+{
+    return spin->Value();
+}
+
+void SetSpinValue(TSpinEdit* spin, std::int32_t value)
+{
+    spin->SetValue(value);
+}
+
+} // namespace roder

@@ -1,0 +1,29 @@
+#include "widgets/Services.h"
+
+#include "widgets/TAppExit.h"
+#include "widgets/TLauncher.h"
+#include "widgets/TMessageBoxes.h"
+#include "widgets/TSystemInfo.h"
+#include "widgets/TWavePlayer.h"
+
+namespace roder {
+
+TServices TServices::Real()
+{
+    TServices services;
+    services.boxes = std::make_shared<TMessageBoxes>();
+    services.launcher = std::make_shared<TLauncher>();
+    services.systemInfo = std::make_shared<TSystemInfo>();
+    services.wavePlayer = std::make_shared<TWavePlayer>();
+    services.appExit = std::make_shared<TAppExit>();
+    return services;
+}
+
+QString ErrorBoxText(const QString& text)
+{
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+} // namespace roder

@@ -1,0 +1,62 @@
+#include "widgets/TButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace roder {
+
+namespace {
+
+QString DisplayLines(QString caption)
+{
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return caption;
+}
+
+} // namespace
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {}
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(parent)
+{
+    SetCaption(caption);
+}
+
+void TButton::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    setText(DisplayLines(caption));
+    setAccessibleName(DisplayLines(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void TButton::SetShadow(TTextShadow shadow)
+{
+    m_shadow = shadow;
+    update();
+}
+
+QSize TButton::sizeHint() const
+{
+    return QPushButton::sizeHint() + QSize(4, 2);
+}
+
+void TButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (isDown())
+        textRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    painter.setFont(font());
+    const QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    DrawShadowedText(painter, textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text(), color,
+                     isEnabled() ? m_shadow : TTextShadow::None);
+}
+
+} // namespace roder

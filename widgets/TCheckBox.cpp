@@ -1,0 +1,21 @@
+#include "widgets/TCheckBox.h"
+
+namespace roder {
+
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    Init();
+}
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    Init();
+}
+
+void TCheckBox::Init()
+{
+    // clicked is emitted for user activation only (and click(), which simulates it).
+    connect(this, &QAbstractButton::clicked, this, [this](bool checked) { emit userToggled(checked); });
+}
+
+} // namespace roder

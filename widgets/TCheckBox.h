@@ -1,0 +1,22 @@
+#pragma once
+// Check box, with or without a caption of its own (the pages mostly use a separate label).
+// toggled/stateChanged fire for every change; userToggled only when the user clicks it or
+// presses Space, never for setChecked by code.
+#include <QCheckBox>
+
+namespace roder {
+
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TCheckBox(QWidget* parent = nullptr);
+    explicit TCheckBox(const QString& caption, QWidget* parent = nullptr);
+
+signals:
+    void userToggled(bool checked); // after the box has changed
+
+private:
+    void Init();
+};
+
+} // namespace roder

@@ -1,0 +1,53 @@
+#include "widgets/TComboBox.h"
+
+#include <QLineEdit>
+
+namespace roder {
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
+}
+
+void TComboBox::SetTyping(bool allowed)
+{
+    setEditable(allowed);
+    setInsertPolicy(QComboBox::NoInsert);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetDesignText(const QString& text)
+{
+    m_designText = text;
+    setPlaceholderText(text);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+QString TComboBox::Text() const
+{
+    if (isEditable())
+        return currentText();
+    return currentIndex() < 0 ? m_designText : currentText();
+}
+
+void TComboBox::ShowDesignTextIfNone()
+{
+    if (isEditable() && currentIndex() < 0 && lineEdit()->text() != m_designText)
+        lineEdit()->setText(m_designText);
+}
+
+} // namespace roder

@@ -1,0 +1,34 @@
+#pragma once
+// Drop-down list. It may show no selected item (ItemIndex() -1), and then shows its design
+// text, like "1024 x 768". SetItemIndex with a position outside the list selects nothing.
+// Signals: activated(int) is the user's pick only; currentIndexChanged(int) fires for every
+// change of the selection, by code too.
+#include <QComboBox>
+#include <QStringList>
+
+namespace roder {
+
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr); // read-only list, no item selected
+
+    // Typing allowed (an editable text field; typed text never adds an item) or not.
+    void SetTyping(bool allowed);
+    bool Typing() const { return isEditable(); }
+
+    void SetItems(const QStringList& items); // replaces the items; no item selected afterwards
+    void SetDesignText(const QString& text); // shown while no item is selected
+    QString DesignText() const { return m_designText; }
+
+    void SetItemIndex(int index); // outside 0..count-1: no item selected
+    int ItemIndex() const { return currentIndex(); }
+    QString Text() const; // what the box shows
+
+private:
+    void ShowDesignTextIfNone();
+
+    QString m_designText;
+};
+
+} // namespace roder

@@ -1,0 +1,58 @@
+#include "widgets/TDesignLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "widgets/TBackdrop.h"
+#include "widgets/TFrame.h"
+
+namespace roder {
+
+void TDesignLayout::Record(QWidget* root)
+{
+    m_entries.clear();
+    RecordChildren(root);
+    m_recorded = true;
+}
+
+void TDesignLayout::RecordChildren(QWidget* parent)
+{
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || qobject_cast<TBackdrop*>(child))
+            continue;
+        const QFont font = child->font();
+        const bool pixelFont = font.pixelSize() > 0;
+        m_entries.push_back({child, child->geometry(), pixelFont ? font.pixelSize() : font.pointSizeF(), pixelFont});
+        if (qobject_cast<TFrame*>(child))
+            RecordChildren(child);
+    }
+}
+
+double TDesignLayout::ScaledFontSize(double designSize, double factor, double minFont, double maxFont)
+{
+    return std::max(1.0, std::clamp(designSize * factor, minFont, std::max(minFont, maxFont)));
+}
+
+void TDesignLayout::Apply(double fx, double fy, double fontFactor, double minFont, double maxFont) const
+{
+    for (const TEntry& entry : m_entries) {
+        if (!entry.control)
+            continue;
+        const QRect& g = entry.geometry;
+        const int left = static_cast<int>(std::lround(g.x() * fx));
+        const int top = static_cast<int>(std::lround(g.y() * fy));
+        const int right = static_cast<int>(std::lround((g.x() + g.width()) * fx));
+        const int bottom = static_cast<int>(std::lround((g.y() + g.height()) * fy));
+        entry.control->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
+
+        QFont font = entry.control->font();
+        const double size = ScaledFontSize(entry.fontSize, fontFactor, minFont, maxFont);
+        if (entry.pixelFont)
+            font.setPixelSize(static_cast<int>(std::lround(size)));
+        else
+            font.setPointSizeF(size);
+        entry.control->setFont(font);
+    }
+}
+
+} // namespace roder

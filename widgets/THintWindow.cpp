@@ -1,0 +1,73 @@
+#include "widgets/THintWindow.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "widgets/Styling.h"
+
+namespace roder {
+
+namespace {
+
+constexpr int Padding = 5;
+constexpr qreal Corner = 7;
+const QColor Aqua(0, 255, 255);
+
+} // namespace
+
+THintWindow::THintWindow(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(ArialFont(13, false, false));
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(DefaultHideInterval);
+    connect(&m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void THintWindow::SetHideInterval(int milliseconds)
+{
+    m_hideTimer.setInterval(milliseconds);
+}
+
+void THintWindow::ShowHint(const QString& text, const QPoint& globalPointer)
+{
+    m_text = text;
+    const QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 400, 10000), Qt::TextWordWrap, text);
+    const QSize size(textRect.width() + 2 * Padding + ShadowDepth, textRect.height() + 2 * Padding + ShadowDepth);
+    QPoint place = globalPointer + QPoint(2, 20);
+    if (QScreen* screen = QGuiApplication::screenAt(globalPointer)) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() - size.width())));
+        if (place.y() + size.height() > area.bottom())
+            place.setY(globalPointer.y() - size.height() - 4);
+    }
+    setGeometry(QRect(place, size));
+    show();
+    raise();
+    update();
+    m_hideTimer.start();
+}
+
+void THintWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(0.5, 0.5, width() - ShadowDepth - 1.0, height() - ShadowDepth - 1.0);
+    QPainterPath shape;
+    shape.addRoundedRect(body, Corner, Corner);
+    painter.fillPath(shape.translated(ShadowDepth, ShadowDepth), QColor(0, 0, 0, 170));
+    painter.fillPath(shape, Aqua);
+    painter.setPen(QColor(0, 110, 120));
+    painter.drawPath(shape);
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.drawText(body.adjusted(Padding, Padding, -Padding, -Padding), Qt::TextWordWrap | Qt::AlignLeft, m_text);
+}
+
+} // namespace roder

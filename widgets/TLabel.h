@@ -1,0 +1,32 @@
+#pragma once
+// Label with an optional raised or sunken text shadow; text may have several lines ("\n").
+// Double-clicking it emits doubleClicked.
+#include <QLabel>
+
+#include "widgets/TextShadow.h"
+
+namespace roder {
+
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    explicit TLabel(const QString& text, QWidget* parent = nullptr);
+
+    void SetShadow(TTextShadow shadow);
+    TTextShadow Shadow() const { return m_shadow; }
+    void SetOpaque(bool opaque); // fills its background with the window colour
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    TTextShadow m_shadow = TTextShadow::None;
+};
+
+} // namespace roder

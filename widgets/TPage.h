@@ -1,0 +1,48 @@
+#pragma once
+// Base of the settings pages shown in the page host: borderless, 800 x 600 at design.
+// FormShow runs each time the page is shown (not on a spontaneous show such as the
+// panel coming back from minimised); FormResize after every size change, once the page
+// scaler has laid the controls out. Both run through Dispatch: errors go to the error box.
+//
+// A page builds its controls at their design places in its constructor, then calls
+// PrepareLayout(pageHostSize) (its FormCreate step): design layout recorded, then height
+// and width set to the host size (an empty size, before the panel's first rescale, keeps
+// the design size).
+#include <QWidget>
+
+#include <utility>
+
+#include "widgets/Dispatch.h"
+#include "widgets/Services.h"
+#include "widgets/TPageScaler.h"
+
+namespace roder {
+
+class TPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{800, 600};
+
+    explicit TPage(const TServices& services, QWidget* parent = nullptr);
+
+    void PrepareLayout(QSize pageHostSize);
+    const TPageScaler& Scaler() const { return m_scaler; }
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormResize() {}
+
+    // Runs a handler the way every event handler runs: errors shown in the error box.
+    template <typename F> void Handle(F&& handler) { Dispatch(*m_services.boxes, this, std::forward<F>(handler)); }
+
+    const TServices& Services() const { return m_services; }
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TServices m_services;
+    TPageScaler m_scaler;
+};
+
+} // namespace roder

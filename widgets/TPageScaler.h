@@ -1,0 +1,31 @@
+#pragma once
+// The layout resizer of the settings pages: records each control's design bounds and font
+// against the page's design size (800 x 600); after every resize it scales the bounds by
+// the width and height ratios and the fonts by the smaller ratio, kept between 8 and 48.
+#include <QSize>
+
+#include "widgets/TDesignLayout.h"
+
+class QWidget;
+
+namespace roder {
+
+class TPageScaler {
+public:
+    static constexpr double MinFontSize = 8;
+    static constexpr double MaxFontSize = 48;
+
+    explicit TPageScaler(QWidget* page, QSize designSize = QSize(800, 600));
+
+    void Record();      // call once the controls stand at their design places
+    void Apply() const; // for the page's current size; nothing before Record()
+    bool IsRecorded() const { return m_layout.IsRecorded(); }
+    QSize DesignSize() const { return m_designSize; }
+
+private:
+    QWidget* m_page;
+    QSize m_designSize;
+    TDesignLayout m_layout;
+};
+
+} // namespace roder

@@ -1,0 +1,47 @@
+#pragma once
+// Base of the three separate windows (map icons, mission distribution, gunner arcs).
+// FormShow runs each time the window goes from hidden to visible (not on a spontaneous
+// show such as un-minimising). Open() shows it, centred on the screen the first time,
+// or only brings it to the front when it is already visible. Closing hides it.
+//
+// A window builds its controls at their design places in its constructor, then calls
+// EnableProportionalScaling(designClientSize, fixedSize).
+#include <QWidget>
+
+#include <utility>
+
+#include "widgets/Dispatch.h"
+#include "widgets/Services.h"
+
+namespace roder {
+
+class TProportionalScaler;
+
+class TTopLevelWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr);
+
+    void Open();
+    // Records the design layout and fits the window to the screen (first rescale).
+    void EnableProportionalScaling(QSize designClientSize, bool fixedSize);
+    TProportionalScaler* Scaler() const { return m_scaler; }
+
+protected:
+    virtual void FormShow() {}
+
+    template <typename F> void Handle(F&& handler) { Dispatch(*m_services.boxes, this, std::forward<F>(handler)); }
+
+    const TServices& Services() const { return m_services; }
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CentreOnScreen();
+
+    TServices m_services;
+    TProportionalScaler* m_scaler = nullptr;
+    bool m_shownBefore = false;
+};
+
+} // namespace roder
