@@ -194,7 +194,7 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
     throw TRoderError("Unable to write to " + path);
 }
 
-// Text that the file format cannot hold as one entry of one section.
+// False for text that one entry of one section cannot hold: it would read back as something else.
 bool Writable(const std::string& section, const std::string& key, const std::string& value)
 {
     const auto hasLineBreak = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };

@@ -291,6 +291,21 @@ TEST(IniWriteFailure, ReadOnlyFileFailsEveryWriteAndStaysAsItWas)
     EXPECT_EQ(simIni.ReadInt("groundgunnerbase", 0), 25);                                      // reads still work
 }
 
+TEST(IniWriteFailure, TextTheFormatCannotHoldIsRefused)
+{
+    test::TempFolder dir;
+    const std::string file = "[baron]\r\nk=1\r\n";
+    dir.Write("rb2sim.ini", file);
+    TIniFile ini(dir.Path("rb2sim.ini"), "baron");
+    const std::string error = "Unable to write to " + ini.Path();
+    EXPECT_EQ(WriteError([&] { ini.WriteString("k", "2\r\nj=3"); }), error);
+    EXPECT_EQ(WriteError([&] { ini.WriteString("k=j", "2"); }), error);
+    EXPECT_EQ(WriteError([&] { ini.WriteString(";k", "2"); }), error);
+    EXPECT_EQ(WriteError([&] { ini.WriteString("", "2"); }), error);
+    EXPECT_EQ(WriteError([&] { TIniFile(ini.Path(), "a]b").WriteString("k", "2"); }), error);
+    EXPECT_EQ(dir.Read("rb2sim.ini"), file);
+}
+
 TEST(IniWriteFailure, MissingFolder)
 {
     test::TempFolder dir;
