@@ -64,4 +64,18 @@ bool IsReadOnly(const std::string& path)
     return platform::GetReadOnly(path, readOnly) && readOnly;
 }
 
+int OpenFileCount()
+{
+#ifdef __linux__
+    std::error_code ec;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++count;
+    return ec ? -1 : count;
+#else
+    return -1;
+#endif
+}
+
 } // namespace roder::test

@@ -42,4 +42,8 @@ private:
 // The read-only attribute as the platform layer reports it (false when unreadable).
 bool IsReadOnly(const std::string& path);
 
+// How many files this process has open, to prove a handle was released; -1 where the
+// OS does not tell (callers skip the check then).
+int OpenFileCount();
+
 } // namespace roder::test
