@@ -5,8 +5,8 @@
 
 #include "gamefiles/TInstallContext.h"
 #include "widgets/Services.h"
+#include "widgets/TTopLevelWindow.h"
 
-class QWidget;
 
 namespace roder {
 
@@ -16,9 +16,10 @@ struct TPageContext {
     const QSize* pageHostSize = nullptr; // PageHostSize, kept up to date by the main panel
 
     // The three separate windows, made once at start (null in tests that do not need them).
-    QWidget* missionWindow = nullptr;   // TForm5, opened from the sound page
-    QWidget* gunnerArcWindow = nullptr; // TForm6, opened from the gameplay page
-    QWidget* mapIconWindow = nullptr;   // TForm8, opened from the gameplay page
+    // Pages open them with Open(): shown (and loaded) when hidden, else brought to the front.
+    TTopLevelWindow* missionWindow = nullptr;   // TForm5, opened from the sound page
+    TTopLevelWindow* gunnerArcWindow = nullptr; // TForm6, opened from the gameplay page
+    TTopLevelWindow* mapIconWindow = nullptr;   // TForm8, opened from the gameplay page
 };
 
 } // namespace roder
