@@ -124,10 +124,15 @@ TFile TFile::OpenExisting(const std::string& path)
 {
     if (path.empty())
         throw TInOutError(ioerr::FileNotFound);
-    // Windows itself refuses write access to a read-only file (code 5) and to a folder.
-    const HANDLE handle =
-        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide = WidePath(path);
+    // Windows refuses write access to a read-only file (code 5) even to administrators;
+    // Wine run as root would not, so the attribute is checked first as well.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        throw TInOutError(ioerr::AccessDenied);
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         FailWithLastError();
     TFile file;
