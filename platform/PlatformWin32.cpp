@@ -92,6 +92,13 @@ bool WriteAll(HANDLE handle, const char* data, std::size_t size)
     return true;
 }
 
+bool IsRelative(const std::string& path)
+{
+    const bool rooted = !path.empty() && (path[0] == '\\' || path[0] == '/');
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    return !rooted && !drive;
+}
+
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
@@ -337,7 +344,14 @@ std::vector<std::string> ShellOpenCommand(const std::string& file)
 
 bool ShellOpen(const std::string& file, const std::string& workingFolder)
 {
-    const std::wstring wideFile = WidePath(file);
+    // A bare program name is the one in the working folder, whatever the shell's own
+    // search order (as on POSIX, where the name is taken relative to the folder).
+    std::string program = file;
+    if (IsRelative(file) && !workingFolder.empty()) {
+        const char last = workingFolder.back();
+        program = workingFolder + (last == '\\' || last == '/' ? "" : "\\") + file;
+    }
+    const std::wstring wideFile = WidePath(program);
     const std::wstring folder = WidePath(workingFolder);
     const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", wideFile.c_str(), nullptr,
                                              folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);

@@ -201,32 +201,61 @@ TEST(Win32System, ProgramFolderIsTheModulesFolder)
     EXPECT_EQ(PathSeparator(), '\\');
 }
 
+namespace {
+
+// Waits (bounded) for the line a started script writes; empty when it never came.
+std::string AwaitLine(const test::TempFolder& dir, const std::string& relative)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = dir.Read(relative);
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end != std::string::npos)
+            return text.substr(0, end);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    // The shell may change case or separators; Windows compares names without case.
+    return ::CompareStringOrdinal(Wide(ResolveGamePath(a)).c_str(), -1, Wide(ResolveGamePath(b)).c_str(), -1, TRUE) ==
+           CSTR_EQUAL;
+}
+
+} // namespace
+
 TEST(Win32Launcher, StartsInTheWorkingFolder)
 {
     test::TempFolder dir;
-    // The script lives in one folder and writes where it is started: the other one.
-    dir.Write("game dir/start.cmd", "@echo off\r\necho %CD%> started.txt\r\n");
+    // Each script writes the folder it was started in to a file there.
+    dir.Write("game dir/baron.cmd", "@echo off\r\necho %CD%> started-baron.txt\r\n");
+    dir.Write("game dir/baronmmp.cmd", "@echo off\r\necho %CD%> started-mmp.txt\r\n");
     ::CreateDirectoryW(Wide(dir.Path("work dir")).c_str(), nullptr);
-    const std::string work = dir.Path("work dir");
 
-    ASSERT_TRUE(ShellOpen(dir.Path("game dir\\start.cmd"), work));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::string started;
-    while (std::chrono::steady_clock::now() < deadline) {
-        started = dir.Read("work dir/started.txt");
-        if (started.find('\n') != std::string::npos)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    struct {
+        std::string file;
+        std::string folder;
+        const char* marker; // relative to the test folder
+    } const cases[] = {
+        // Full path, started in another folder: the working folder is the one given.
+        {dir.Path("game dir\\baron.cmd"), dir.Path("work dir"), "work dir/started-baron.txt"},
+        // A bare name, as Launch passes it: found in the working folder.
+        {"baronmmp.cmd", dir.Path("game dir\\"), "game dir/started-mmp.txt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ShellOpen(c.file, c.folder)) << c.file;
+        const std::string shown = AwaitLine(dir, c.marker);
+        ASSERT_FALSE(shown.empty()) << c.file << " did not run within 30 s";
+        std::string folder = c.folder;
+        if (folder.back() == '\\')
+            folder.pop_back();
+        EXPECT_TRUE(SameFolder(shown, folder)) << shown;
     }
-    ASSERT_FALSE(started.empty()) << "the script did not run within 30 s";
-    EXPECT_FALSE(dir.Exists("game dir/started.txt"));
-    // %CD% is the working folder (the same folder, whatever case or separators the shell uses).
-    const std::string shown = started.substr(0, started.find_first_of("\r\n"));
-    EXPECT_EQ(::CompareStringOrdinal(Wide(shown).c_str(), -1, Wide(ResolveGamePath(work)).c_str(), -1, TRUE),
-              CSTR_EQUAL)
-        << shown;
+    EXPECT_FALSE(dir.Exists("game dir/started-baron.txt"));
 
-    EXPECT_FALSE(ShellOpen(dir.Path("game dir\\baronmmp.exe"), work)); // missing program
+    EXPECT_FALSE(ShellOpen("baronf.exe", dir.Path("game dir"))); // missing program
     EXPECT_EQ(ShellOpenCommand("C:/Games/baron.exe"), std::vector<std::string>{"C:\\Games\\baron.exe"});
 }
 #endif
