@@ -108,16 +108,6 @@ std::vector<test::ByteRange> WrittenRanges(const std::vector<syn::TObjRecordSpec
     return ranges;
 }
 
-template <typename Error> std::string ErrorText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST(DetailDistances, TableOfRecordsOnRealFiles)
@@ -209,17 +199,19 @@ TEST(DetailDistances, ZeroObjectsReadsNothingPastTheCount)
 TEST(DetailDistances, OpenFailures)
 {
     test::TempFolder dir;
-    EXPECT_EQ(ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }),
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }),
               "Invalid filename"); // no data folder
     dir.Write("data/other.dat", "x");
-    EXPECT_EQ(ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }), "File not found");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }),
+              "File not found");
 
     // A read-only file is refused, not made writable: its attribute stays set.
     const std::string bytes = syn::SyntheticObjDatBytes();
     dir.Write("data/objdat.dat", bytes);
     test::PermissionsGuard guard(dir.Path("data/objdat.dat"));
     ASSERT_TRUE(guard.MakeReadOnly());
-    EXPECT_EQ(ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }), "File access denied");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { Recompute(dir.Path("data/objdat.dat"), kDefaults); }),
+              "File access denied");
     EXPECT_TRUE(test::IsReadOnly(dir.Path("data/objdat.dat")));
     EXPECT_EQ(dir.Read("data/objdat.dat"), bytes);
 }
@@ -230,7 +222,8 @@ TEST(DetailDistances, CountBeyondRecordsStopsWithEarlierRecordsRewritten)
     const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {25, 0, 7.0f, 3.0f}, {4, 0, 2.0f, 8.0f}};
     const std::string before = syn::ObjDatBytes(records, 9, 5);
     dir.Write("objdat.dat", before);
-    EXPECT_EQ(ErrorText<TInOutError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }), "Read beyond end of file");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }),
+              "Read beyond end of file");
     const std::string after = dir.Read("objdat.dat");
     ASSERT_EQ(after.size(), before.size()); // nothing written past the last record
     EXPECT_EQ(U32At(after, RecordBase(0) + 40), 3135u);
@@ -251,7 +244,7 @@ TEST(DetailDistances, UnfitSizeStopsAtThatRecord)
         const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {30, 0, a, b}, {2, 2, 5.5f, 9.0f}};
         const std::string before = syn::ObjDatBytes(records, 11);
         dir.Write("objdat.dat", before);
-        EXPECT_EQ(ErrorText<TFloatError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }),
+        EXPECT_EQ(test::ErrorText<TFloatError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }),
                   "Invalid floating point operation");
         const std::string after = dir.Read("objdat.dat");
         EXPECT_EQ(U32At(after, RecordBase(0) + 40), 3135u); // the record before it stands

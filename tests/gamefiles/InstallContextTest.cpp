@@ -22,11 +22,10 @@ const char* const kSimDefaults = "[baron]\r\n"
                                  "takeoffinterval=0.3\r\nprefsExpHard=3000\r\nprefsExpEasy=2000\r\n"
                                  "prefsGHard=3000\r\nprefsGEasy=2000\r\n";
 
-TInstallContext DetectedIn(const std::string& folder)
+TInstallContext ContextIn(const std::string& folder)
 {
     TInstallContext context;
     context.GameFolder = folder;
-    context.GameExeName = DetectGameExeName(folder);
     return context;
 }
 
@@ -57,7 +56,8 @@ TEST(InstallContext, LastExistingVariantFileWins)
             dir.Write(name, "MZ");
         for (const auto& name : c.folders)
             std::filesystem::create_directories(dir.Path(name));
-        const TInstallContext context = DetectedIn(dir.Root());
+        TInstallContext context = ContextIn(dir.Root());
+        context.GameExeName = DetectGameExeName(context.GameFolder);
         EXPECT_EQ(context.GameExeName, c.expected) << c.files.size() << " files, first " << c.expected;
         EXPECT_EQ(InstallationValid(context), *c.expected != '\0');
     }
@@ -84,8 +84,7 @@ TEST(InstallContext, PathsArePlainConcatenations)
 TEST(InstallContext, MissingIniFilesAreCreatedWithDefaults)
 {
     test::TempFolder dir;
-    TInstallContext context;
-    context.GameFolder = dir.Root(); // no game here: the files are created all the same
+    TInstallContext context = ContextIn(dir.Root()); // no game here: the files are created all the same
     EXPECT_TRUE(EnsurePanelIni(context));
     EXPECT_TRUE(EnsureSimIni(context));
     EXPECT_EQ(context.SimIniPath, dir.Root() + "rb2sim.ini");
@@ -109,8 +108,7 @@ TEST(InstallContext, ExistingIniFilesAreLeftAsTheyAre)
         const std::string panelBefore = dir.Read("roder.ini");
         const std::string simBefore = dir.Read("rb2sim.ini");
 
-        TInstallContext context;
-        context.GameFolder = dir.Root();
+        TInstallContext context = ContextIn(dir.Root());
         EXPECT_EQ(EnsurePanelIni(context), !c.panelPresent);
         EXPECT_EQ(EnsureSimIni(context), !c.simPresent);
         EXPECT_EQ(dir.Read("roder.ini"), c.panelPresent ? panelBefore : kPanelDefaults);
@@ -121,8 +119,7 @@ TEST(InstallContext, ExistingIniFilesAreLeftAsTheyAre)
     test::TempFolder dir;
     dir.Write("roder.ini", "; empty\r\n");
     dir.Write("rb2sim.ini", "[other]\r\nx=1\r\n");
-    TInstallContext context;
-    context.GameFolder = dir.Root();
+    TInstallContext context = ContextIn(dir.Root());
     EXPECT_FALSE(EnsurePanelIni(context));
     EXPECT_FALSE(EnsureSimIni(context));
     EXPECT_EQ(dir.Read("roder.ini"), "; empty\r\n");
@@ -135,8 +132,7 @@ TEST(InstallContext, IniNamesMatchWithoutRegardToCase)
     test::TempFolder dir;
     dir.Write("RODER.INI", "[SETTINGS]\r\n");
     dir.Write("RB2SIM.INI", "[BARON]\r\n");
-    TInstallContext context;
-    context.GameFolder = dir.Root();
+    TInstallContext context = ContextIn(dir.Root());
     EXPECT_FALSE(EnsurePanelIni(context));
     EXPECT_FALSE(EnsureSimIni(context));
     EXPECT_FALSE(dir.Exists("roder.ini"));

@@ -21,17 +21,6 @@ namespace syn = roder::synthetic;
 
 namespace {
 
-// The text of the TInOutError the action raises, or "no error".
-std::string IoErrorText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TInOutError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 class PrefsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,7 +105,7 @@ TEST_F(PrefsFileTest, OpenFailuresByCause)
     };
     for (const auto& [path, text] : cases) {
         TPrefsFile prefs;
-        EXPECT_EQ(IoErrorText([&, p = path] { prefs.Open(p); }), text) << path;
+        EXPECT_EQ(test::ErrorText<TInOutError>([&, p = path] { prefs.Open(p); }), text) << path;
     }
     EXPECT_FALSE(dir.Exists("data/missing.dat")); // never created
 }
@@ -128,7 +117,7 @@ TEST_F(PrefsFileTest, FailedReadLeavesFileWritableAndReleasesIt)
     ASSERT_TRUE(platform::SetReadOnly(dir.Path("cut.dat"), true));
     const int openBefore = test::OpenFileCount();
     std::int32_t renderer = -1;
-    const std::string text = IoErrorText([&] {
+    const std::string text = test::ErrorText<TInOutError>([&] {
         TPrefsFile prefs;
         prefs.Open(dir.Path("cut.dat"));
         renderer = prefs.ReadInt32(196); // the field before it stands
@@ -169,7 +158,7 @@ private:
 TEST_F(PrefsFileTest, FailedWriteKeepsEarlierFieldsAndLeavesFileWritable)
 {
     const std::string before = dir.Read(syn::SinglePrefsName);
-    const std::string text = IoErrorText([&] {
+    const std::string text = test::ErrorText<TInOutError>([&] {
         TPrefsFile prefs;
         prefs.Open(SinglePath());
         FileSizeLimit limit(200);

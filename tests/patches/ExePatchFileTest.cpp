@@ -17,16 +17,6 @@ namespace syn = roder::synthetic;
 
 namespace {
 
-std::string IoErrorText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TInOutError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 class ExePatchFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,8 +107,8 @@ TEST_F(ExePatchFileTest, OnlyBaronExeCounts)
 {
     // Another variant alone: the check and the tables still want baron.exe.
     std::filesystem::rename(Exe(), dir.Path("barong.exe"));
-    EXPECT_EQ(IoErrorText([&] { CheckVersion(dir.Root()); }), "File not found");
-    EXPECT_EQ(IoErrorText([&] { TExePatchFile(dir.Root()).Open(); }), "File not found");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { CheckVersion(dir.Root()); }), "File not found");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { TExePatchFile(dir.Root()).Open(); }), "File not found");
 #ifndef _WIN32
     // A folder copied from Windows with its names in capitals.
     std::filesystem::rename(dir.Path("barong.exe"), dir.Path("BARON.EXE"));
@@ -144,7 +134,7 @@ TEST_F(ExePatchFileTest, ReadOnlyExecutableIsRefusedAndKeepsItsAttribute)
         },
     };
     for (const auto& use : uses) {
-        EXPECT_EQ(IoErrorText(use), "File access denied");
+        EXPECT_EQ(test::ErrorText<TInOutError>(use), "File access denied");
         EXPECT_TRUE(test::IsReadOnly(Exe()));
     }
     EXPECT_EQ(dir.Read("baron.exe"), original);
@@ -154,11 +144,11 @@ TEST_F(ExePatchFileTest, ShortFileFailsAtTheFirstFieldThatDoesNotFit)
 {
     // One byte short of the check value.
     dir.Write("baron.exe", original.substr(0, CheckValueOffset + 3));
-    EXPECT_EQ(IoErrorText([&] { CheckVersion(dir.Root()); }), "Read beyond end of file");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { CheckVersion(dir.Root()); }), "Read beyond end of file");
 
     dir.Write("baron.exe", original.substr(0, 1484500));
     TExePatchFile exe(dir.Root());
     exe.Open();
     EXPECT_EQ(exe.ReadFloat32(1484492), -15.0f);
-    EXPECT_EQ(IoErrorText([&] { exe.ReadFloat32(1484504); }), "Read beyond end of file");
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { exe.ReadFloat32(1484504); }), "Read beyond end of file");
 }

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/InOutError.h"
 
 namespace roder::test {
 
@@ -22,6 +25,17 @@ std::vector<std::size_t> ChangedOffsets(const std::string& before, const std::st
 // the first offending offsets.
 ::testing::AssertionResult OnlyChangedWithin(const std::string& before, const std::string& after,
                                              const std::vector<ByteRange>& allowed);
+
+// The text of the error of type Error that the action raises, or "no error".
+template <typename Error = TRoderError> std::string ErrorText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 // Remembers a file's permissions and restores them when it goes out of scope.
 class PermissionsGuard {
