@@ -83,6 +83,7 @@ fi
 # One persistent server with detached streams: otherwise Wine's helper processes
 # keep ctest's pipes open and every test waits for them.
 stop_wine() { as_tester wineserver -k >/dev/null 2>&1 || true; }
+stop_wine # a server left by an interrupted run would refuse a second one
 trap stop_wine EXIT
 as_tester wineserver -p </dev/null >/dev/null 2>&1
 as_tester wine wineboot </dev/null >/dev/null 2>&1
