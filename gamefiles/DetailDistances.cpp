@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gamefiles/TExtendedPrecision.h"
 #include "gamefiles/TFieldFile.h"
 #include "platform/InOutError.h"
 
@@ -36,6 +37,7 @@ Extended Percent(std::int32_t zoom, Extended divisor)
 TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZoom, std::int32_t effectsZoom,
                             std::int32_t objectsZoom, std::int32_t sightRange)
 {
+    const TExtendedPrecision precision;
     const std::uint32_t t = record.objType;
     const std::int32_t u = record.objSubtype;
     const Extended a = std::fabs(static_cast<Extended>(record.sizeA));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gamefiles/TExtendedPrecision.h"
 #include "gamefiles/TSimIniFile.h"
 #include "platform/Platform.h"
 
@@ -84,6 +85,7 @@ std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb)
 {
     if (totalKb == 0)
         return 0;
+    const TExtendedPrecision precision;
     const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
     const long double used = (1.0L - quotient) * 100.0L;
     // |used| stays far below 2^63 for any 32-bit inputs; the int32 bounds only matter
