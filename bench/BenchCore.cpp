@@ -67,6 +67,18 @@ void BM_RecomputeDetailDistances65535(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeDetailDistances65535)->Unit(benchmark::kMillisecond);
 
+// The arithmetic alone, without the file transfers.
+void BM_ComputeDetail(benchmark::State& state)
+{
+    const auto& records = syn::SyntheticObjRecords();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& r = records[i++ % records.size()];
+        benchmark::DoNotOptimize(roder::ComputeDetail({r.objType, r.objSubtype, r.sizeA, r.sizeB}, 150, 75, 120, 2500));
+    }
+}
+BENCHMARK(BM_ComputeDetail);
+
 void BM_GraphicsPageLoad(benchmark::State& state)
 {
     const std::string path = Folder().Path(syn::SinglePrefsName);
