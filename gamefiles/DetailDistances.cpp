@@ -32,12 +32,10 @@ Extended Percent(std::int32_t zoom, Extended divisor)
     return static_cast<Extended>(zoom) / divisor;
 }
 
-} // namespace
-
-TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZoom, std::int32_t effectsZoom,
-                            std::int32_t objectsZoom, std::int32_t sightRange)
+[[gnu::noinline]] TDetailResult ComputeInExtended(const TDetailRecord& record, std::int32_t aircraftZoom,
+                                                  std::int32_t effectsZoom, std::int32_t objectsZoom,
+                                                  std::int32_t sightRange)
 {
-    const TExtendedPrecision precision;
     const std::uint32_t t = record.objType;
     const std::int32_t u = record.objSubtype;
     const Extended a = std::fabs(static_cast<Extended>(record.sizeA));
@@ -78,6 +76,15 @@ TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZo
     result.classDistance = classDistance;
     result.displayDistance = display;
     return result;
+}
+
+} // namespace
+
+TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZoom, std::int32_t effectsZoom,
+                            std::int32_t objectsZoom, std::int32_t sightRange)
+{
+    const TExtendedPrecision precision;
+    return ComputeInExtended(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
 }
 
 void RecomputeDetailDistances(const std::string& objDatPath, std::int32_t aircraftZoom, std::int32_t effectsZoom,

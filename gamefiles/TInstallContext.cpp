@@ -13,6 +13,14 @@ namespace {
 
 const char* const kGameExeVariants[] = {"baron.exe", "baroni.exe", "barons.exe", "barong.exe", "baronf.exe"};
 
+// Kept out of line so the precision switch of the caller stays around it.
+[[gnu::noinline]] std::int64_t TruncatedPercentUsed(std::int32_t totalKb, std::int32_t freeKb)
+{
+    const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
+    const long double used = (1.0L - quotient) * 100.0L;
+    return static_cast<std::int64_t>(used);
+}
+
 } // namespace
 
 std::string DetectGameExeName(const std::string& gameFolder)
@@ -86,11 +94,9 @@ std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb)
     if (totalKb == 0)
         return 0;
     const TExtendedPrecision precision;
-    const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
-    const long double used = (1.0L - quotient) * 100.0L;
     // |used| stays far below 2^63 for any 32-bit inputs; the int32 bounds only matter
     // for a free amount many times the total, which the OS never reports.
-    const auto truncated = static_cast<std::int64_t>(used);
+    const std::int64_t truncated = TruncatedPercentUsed(totalKb, freeKb);
     if (truncated > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     if (truncated < std::numeric_limits<std::int32_t>::min())

@@ -12,6 +12,7 @@
 #include "gamefiles/DetailDistances.h"
 #include "platform/InOutError.h"
 #include "support/FileChecks.h"
+#include "support/LoweredFpuPrecision.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 
@@ -252,20 +253,13 @@ TEST(DetailDistances, UnfitSizeStopsAtThatRecord)
     }
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#ifdef RODER_TEST_HAS_X87_CONTROL
 TEST(DetailDistances, LoweredFpuPrecisionIsRaisedForTheComputationAndRestored)
 {
-    // Some drivers leave the x87 unit at double precision; 105 / 100 then rounds to
-    // 1.05 exactly and the result would be 2210.
-    std::uint16_t saved;
-    __asm__ __volatile__("fnstcw %0" : "=m"(saved));
-    const std::uint16_t doublePrecision = static_cast<std::uint16_t>((saved & ~0x0300u) | 0x0200u);
-    __asm__ __volatile__("fldcw %0" : : "m"(doublePrecision));
+    // At double precision 105 / 100 rounds to 1.05 exactly and the result would be 2210.
+    const test::LoweredFpuPrecision lowered;
     const TDetailResult r = ComputeDetail({4, 0, 3.0f, 3.0f}, 100, 105, 100, 2000);
-    std::uint16_t after;
-    __asm__ __volatile__("fnstcw %0" : "=m"(after));
-    __asm__ __volatile__("fldcw %0" : : "m"(saved));
+    EXPECT_EQ(test::FpuControlWord(), lowered.Lowered());
     EXPECT_EQ(r.displayDistance, 2209u);
-    EXPECT_EQ(after, doublePrecision);
 }
 #endif

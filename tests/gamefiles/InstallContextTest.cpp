@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamefiles/TInstallContext.h"
+#include "support/LoweredFpuPrecision.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 
@@ -176,3 +177,12 @@ TEST(InstallContext, PercentUsedIsTruncatedInExtendedPrecision)
     for (const Case& c : cases)
         EXPECT_EQ(PercentUsed(c.total, c.free), c.percent) << c.total << ", " << c.free;
 }
+
+#ifdef RODER_TEST_HAS_X87_CONTROL
+TEST(InstallContext, PercentUsedKeepsExtendedPrecisionUnderALoweredFpu)
+{
+    const test::LoweredFpuPrecision lowered;
+    EXPECT_EQ(PercentUsed(500, 300), 39); // 40 at double precision
+    EXPECT_EQ(test::FpuControlWord(), lowered.Lowered());
+}
+#endif
