@@ -1,5 +1,7 @@
 #include "tools/SyntheticGame.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -315,9 +317,12 @@ void MakeSyntheticGameFolder(const std::string& folder, const TSyntheticOptions&
         WriteFile(root / MultiPrefsName, SyntheticPrefsBytes(true, options.seed));
     if (options.objDat)
         WriteFile(root / ObjDatName, SyntheticObjDatBytes(options.seed));
-    for (const std::string& name : options.exeNames)
+    for (const std::string& name : options.exeNames) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         WriteFile(root / name,
-                  name == "baron.exe" ? SyntheticExeBytes(options.seed) : SyntheticOtherExeBytes(name, options.seed));
+                  lower == "baron.exe" ? SyntheticExeBytes(options.seed) : SyntheticOtherExeBytes(name, options.seed));
+    }
     if (options.simIni)
         WriteFile(root / SimIniName, SyntheticSimIniText());
     if (options.panelIni)

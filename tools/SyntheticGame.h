@@ -33,8 +33,8 @@ struct TSyntheticOptions {
     bool simIni = true;    // rb2sim.ini
     bool panelIni = false; // roder.ini, with the four defaults
     bool menuSound = true;
-    // Executable variants to write. "baron.exe" is the full build with the tables and
-    // the check value; any other name gets a small stand-in file.
+    // Executable variants to write. "baron.exe" (in any letter case) is the full build
+    // with the tables and the check value; any other name gets a small stand-in file.
     std::vector<std::string> exeNames{"baron.exe"};
     std::uint32_t seed = 0x5EEDu; // filler bytes
 };
