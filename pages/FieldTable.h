@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -119,9 +120,14 @@ enum class TDirection { LoadAndSave, LoadOnly, SaveOnly };
 
 // One row of a page's table: a signed 32-bit little-endian field.
 struct TPrefsField {
+    TPrefsField(std::uint32_t offset, TBinding binding, TDirection direction = TDirection::LoadAndSave)
+        : offset(offset), binding(std::move(binding)), direction(direction)
+    {
+    }
+
     std::uint32_t offset;
     TBinding binding;
-    TDirection direction = TDirection::LoadAndSave; // constants and flags are always save-only
+    TDirection direction; // constants and flags are always save-only
 
     // The value this row last read from or wrote to the file. A list showing no item writes
     // it back instead of -1; without one (its load failed before this row) the field is left

@@ -12,6 +12,11 @@ TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(captio
     Init();
 }
 
+bool TCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
 void TCheckBox::Init()
 {
     // clicked is emitted for user activation only (and click(), which simulates it).

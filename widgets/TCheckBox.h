@@ -15,6 +15,9 @@ public:
 signals:
     void userToggled(bool checked); // after the box has changed
 
+protected:
+    bool hitButton(const QPoint& pos) const override; // the whole control takes clicks
+
 private:
     void Init();
 };

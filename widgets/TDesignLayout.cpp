@@ -11,6 +11,7 @@ namespace roder {
 void TDesignLayout::Record(QWidget* root)
 {
     m_entries.clear();
+    m_backdrops.clear();
     RecordChildren(root);
     m_recorded = true;
 }
@@ -18,8 +19,12 @@ void TDesignLayout::Record(QWidget* root)
 void TDesignLayout::RecordChildren(QWidget* parent)
 {
     for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || qobject_cast<TBackdrop*>(child))
+        if (child->isWindow())
             continue;
+        if (qobject_cast<TBackdrop*>(child)) {
+            m_backdrops.push_back(child);
+            continue;
+        }
         const QFont font = child->font();
         const bool pixelFont = font.pixelSize() > 0;
         m_entries.push_back({child, child->geometry(), pixelFont ? font.pixelSize() : font.pointSizeF(), pixelFont});
@@ -35,6 +40,11 @@ double TDesignLayout::ScaledFontSize(double designSize, double factor, double mi
 
 void TDesignLayout::Apply(double fx, double fy, double fontFactor, double minFont, double maxFont) const
 {
+    // A hidden window gets its resize events only when shown; the backdrops must fit now.
+    for (const auto& backdrop : m_backdrops) {
+        if (backdrop)
+            backdrop->setGeometry(backdrop->parentWidget()->rect());
+    }
     for (const TEntry& entry : m_entries) {
         if (!entry.control)
             continue;

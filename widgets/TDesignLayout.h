@@ -33,6 +33,7 @@ private:
     void RecordChildren(QWidget* parent);
 
     std::vector<TEntry> m_entries;
+    std::vector<QPointer<QWidget>> m_backdrops; // refitted to their parents on every Apply
     bool m_recorded = false;
 };
 

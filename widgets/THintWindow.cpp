@@ -50,7 +50,6 @@ void THintWindow::ShowHint(const QString& text, const QPoint& globalPointer)
     }
     setGeometry(QRect(place, size));
     show();
-    raise();
     update();
     m_hideTimer.start();
 }

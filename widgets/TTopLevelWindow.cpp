@@ -24,13 +24,14 @@ void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fix
 
 void TTopLevelWindow::Open()
 {
-    if (!isVisible()) {
+    if (isVisible()) {
+        raise();
+    } else {
         if (!m_shownBefore)
             CentreOnScreen();
         m_shownBefore = true;
         show();
     }
-    raise();
     activateWindow();
 }
 

@@ -1,0 +1,136 @@
+// Check box, drop-down list, track bar, label, button and paint box: what fires for the
+// user and what fires for code.
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "widgets/TButton.h"
+#include "widgets/TCheckBox.h"
+#include "widgets/TComboBox.h"
+#include "widgets/TLabel.h"
+#include "widgets/TPaintBox.h"
+#include "widgets/TTrackBar.h"
+
+namespace roder {
+namespace {
+
+TEST(CheckBox, UserToggledOnlyForTheUser)
+{
+    TCheckBox box;
+    box.setChecked(true);
+    QSignalSpy user(&box, &TCheckBox::userToggled);
+    QSignalSpy any(&box, &QCheckBox::toggled);
+    box.setChecked(false);
+    EXPECT_EQ(user.count(), 0);
+    EXPECT_EQ(any.count(), 1);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+    ASSERT_EQ(user.count(), 1);
+    EXPECT_TRUE(user[0][0].toBool());
+    EXPECT_TRUE(box.isChecked());
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_EQ(user.count(), 2);
+    EXPECT_FALSE(box.isChecked());
+}
+
+struct TComboFixture : ::testing::Test {
+    TComboFixture()
+    {
+        list.SetItems({QStringLiteral("None"), QStringLiteral("Microsoft"), QStringLiteral("CH")});
+        list.SetDesignText(QStringLiteral("1024 x 768"));
+    }
+    TComboBox list;
+};
+
+TEST_F(TComboFixture, PositionOutsideTheListSelectsNothing)
+{
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.Text(), QStringLiteral("1024 x 768"));
+    for (int index : {0, 2, 1}) {
+        list.SetItemIndex(index);
+        EXPECT_EQ(list.ItemIndex(), index);
+    }
+    for (int index : {3, -1, -7, 1000}) {
+        list.SetItemIndex(1);
+        list.SetItemIndex(index);
+        EXPECT_EQ(list.ItemIndex(), -1) << index;
+        EXPECT_EQ(list.Text(), QStringLiteral("1024 x 768")) << index;
+    }
+}
+
+TEST_F(TComboFixture, EditableListShowsDesignTextWithoutSelection)
+{
+    list.SetTyping(true);
+    list.SetItemIndex(2);
+    EXPECT_EQ(list.Text(), QStringLiteral("CH"));
+    list.SetItemIndex(5);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.Text(), QStringLiteral("1024 x 768"));
+    EXPECT_EQ(list.count(), 3);
+}
+
+TEST_F(TComboFixture, UserPickSignalOnlyForTheUser)
+{
+    QSignalSpy picks(&list, &QComboBox::activated);
+    QSignalSpy changes(&list, &QComboBox::currentIndexChanged);
+    list.SetItemIndex(1);
+    EXPECT_EQ(picks.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(picks.count(), 1);
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(TrackBar, RangeTicksAndClamp)
+{
+    TTrackBar bar;
+    EXPECT_EQ(bar.minimum(), 0);
+    EXPECT_EQ(bar.maximum(), 100);
+    EXPECT_EQ(bar.tickInterval(), 5);
+    QSignalSpy moves(&bar, &QSlider::valueChanged);
+    bar.SetPosition(150);
+    EXPECT_EQ(bar.Position(), 100);
+    bar.SetPosition(-3);
+    EXPECT_EQ(bar.Position(), 0);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    EXPECT_EQ(bar.Position(), 1);
+    EXPECT_EQ(moves.count(), 3);
+}
+
+TEST(Label, DoubleClickSignal)
+{
+    TLabel label(QStringLiteral("TG Base"));
+    label.SetShadow(TTextShadow::Raised);
+    label.resize(100, 30);
+    QSignalSpy doubles(&label, &TLabel::doubleClicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(doubles.count(), 0);
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_FALSE(label.grab().isNull()); // paints with its shadow
+}
+
+TEST(PaintBox, InvisibleSpotTakesDoubleClicks)
+{
+    TPaintBox box;
+    box.resize(41, 25);
+    EXPECT_EQ(box.cursor().shape(), Qt::CrossCursor);
+    QSignalSpy doubles(&box, &TPaintBox::doubleClicked);
+    QTest::mouseDClick(&box, Qt::LeftButton);
+    EXPECT_EQ(doubles.count(), 1);
+}
+
+TEST(Button, TwoLineCaption)
+{
+    TButton button;
+    button.SetCaption(QStringLiteral("Launch\rQRX SP"));
+    EXPECT_EQ(button.Caption(), QStringLiteral("Launch\rQRX SP"));
+    EXPECT_EQ(button.text(), QStringLiteral("Launch\nQRX SP"));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Launch QRX SP"));
+    button.resize(137, 49);
+    EXPECT_FALSE(button.grab().isNull());
+}
+
+} // namespace
+} // namespace roder

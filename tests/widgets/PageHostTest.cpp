@@ -1,0 +1,126 @@
+// The page host, the page base and the separate-window base: what is shown, what is
+// destroyed, and when the show handler runs.
+#include <QPointer>
+#include <QShowEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FakeBoxes.h"
+#include "platform/InOutError.h"
+#include "widgets/TPage.h"
+#include "widgets/TPageHost.h"
+#include "widgets/TTopLevelWindow.h"
+
+namespace roder {
+namespace {
+
+class TCountingPage : public TPage {
+public:
+    using TPage::TPage;
+    int shows = 0;
+    bool fail = false;
+
+protected:
+    void FormShow() override
+    {
+        ++shows;
+        if (fail)
+            throw TInOutError(ioerr::FileNotFound);
+    }
+};
+
+class TCountingWindow : public TTopLevelWindow {
+public:
+    using TTopLevelWindow::TTopLevelWindow;
+    int loads = 0;
+
+protected:
+    void FormShow() override { ++loads; }
+};
+
+struct TPageHostFixture : ::testing::Test {
+    TPageHostFixture()
+    {
+        host.resize(800, 600);
+        host.show();
+    }
+    std::shared_ptr<test::FakeBoxes> boxes = std::make_shared<test::FakeBoxes>();
+    TServices services = test::ServicesWith(boxes);
+    TPageHost host;
+};
+
+TEST_F(TPageHostFixture, ReplacingAPageShowsTheNewOneAndDestroysTheOld)
+{
+    QPointer<TCountingPage> first = new TCountingPage(services);
+    host.AddAndShow(first);
+    EXPECT_EQ(first->shows, 1);
+    EXPECT_EQ(host.Shown(), first);
+    EXPECT_EQ(first->parentWidget(), &host);
+    EXPECT_FALSE(first->isWindow());
+
+    QPointer<TCountingPage> second = new TCountingPage(services);
+    second->resize(600, 400);
+    host.AddAndShow(second);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->shows, 1);
+    EXPECT_EQ(second->pos(), QPoint(100, 100)); // centred at its own size
+    host.Remove(first);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(host.Shown(), second);
+
+    host.Remove(second); // the shown page: hidden, then destroyed
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(host.Shown(), nullptr);
+}
+
+TEST_F(TPageHostFixture, FailedLoadIsReportedAndThePageShownAllTheSame)
+{
+    auto* page = new TCountingPage(services);
+    page->fail = true;
+    host.AddAndShow(page);
+    EXPECT_TRUE(page->isVisible());
+    ASSERT_EQ(boxes->errors.size(), 1);
+    EXPECT_EQ(boxes->errors[0].toStdString(), InOutErrorText(ioerr::FileNotFound));
+}
+
+TEST_F(TPageHostFixture, UnminimisingDoesNotReload)
+{
+    auto* page = new TCountingPage(services);
+    host.AddAndShow(page);
+    host.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    host.setWindowState(Qt::WindowNoState);
+    QTest::qWait(20);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->shows, 1);
+}
+
+TEST(Page, PrepareLayoutTakesTheHostSizeAndScalesControls)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TCountingPage page(test::ServicesWith(boxes));
+    auto* control = new QWidget(&page);
+    control->setGeometry(400, 300, 80, 20);
+    page.PrepareLayout(QSize(400, 300));
+    EXPECT_EQ(page.size(), QSize(400, 300));
+    EXPECT_EQ(control->geometry(), QRect(200, 150, 40, 10));
+}
+
+TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TCountingWindow window(test::ServicesWith(boxes));
+    window.resize(200, 100);
+    window.Open();
+    EXPECT_EQ(window.loads, 1);
+    window.Open(); // already visible: only brought to the front
+    EXPECT_EQ(window.loads, 1);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    window.Open();
+    EXPECT_EQ(window.loads, 2);
+}
+
+} // namespace
+} // namespace roder
