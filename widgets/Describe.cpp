@@ -10,6 +10,11 @@ void Describe(QWidget* control, const QString& accessibleName, const QString& hi
     SetHint(control, hint);
 }
 
+QString AccessibleText(const QString& caption)
+{
+    return caption.simplified();
+}
+
 void SetHint(QWidget* control, const QString& hint)
 {
     control->setToolTip(hint);

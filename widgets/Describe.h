@@ -10,6 +10,9 @@ namespace roder {
 
 // Sets tooltip = hint, accessibleName = name, accessibleDescription = hint.
 void Describe(QWidget* control, const QString& accessibleName, const QString& hint = QString());
+// A caption as one line for assistive technology: line breaks become single blanks.
+QString AccessibleText(const QString& caption);
+
 // Changes only the hint (tooltip and accessible description), e.g. a volume bar's "75%".
 void SetHint(QWidget* control, const QString& hint);
 

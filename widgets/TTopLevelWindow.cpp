@@ -8,15 +8,30 @@
 
 namespace roder {
 
-TTopLevelWindow::TTopLevelWindow(const TServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services)
+Qt::WindowFlags BorderFlags(TWindowBorder border)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    switch (border) {
+    case TWindowBorder::Fixed:
+        return flags | Qt::WindowMinimizeButtonHint;
+    case TWindowBorder::FixedCloseOnly:
+        return flags;
+    case TWindowBorder::Sizable:
+        return flags | Qt::WindowMinMaxButtonsHint;
+    }
+    return flags;
+}
+
+TTopLevelWindow::TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent)
+    : QWidget(parent, BorderFlags(border)), m_services(services), m_border(border)
 {
 }
 
-void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fixedSize)
+void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize)
 {
     resize(designClientSize);
-    if (fixedSize)
+    if (m_border != TWindowBorder::Sizable)
         setFixedSize(designClientSize);
     m_scaler = new TProportionalScaler(this, designClientSize);
     m_scaler->Start();

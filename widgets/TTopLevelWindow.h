@@ -5,7 +5,7 @@
 // or only brings it to the front when it is already visible. Closing hides it.
 //
 // A window builds its controls at their design places in its constructor, then calls
-// EnableProportionalScaling(designClientSize, fixedSize).
+// EnableProportionalScaling(designClientSize).
 #include <QWidget>
 
 #include <utility>
@@ -17,14 +17,23 @@ namespace roder {
 
 class TProportionalScaler;
 
+enum class TWindowBorder {
+    Fixed,          // fixed size: minimise and close boxes
+    FixedCloseOnly, // fixed size: only the close box
+    Sizable,
+};
+Qt::WindowFlags BorderFlags(TWindowBorder border);
+
 class TTopLevelWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr);
+    explicit TTopLevelWindow(const TServices& services, TWindowBorder border = TWindowBorder::Fixed,
+                             QWidget* parent = nullptr);
 
     void Open();
-    // Records the design layout and fits the window to the screen (first rescale).
-    void EnableProportionalScaling(QSize designClientSize, bool fixedSize);
+    // Sets the design client size, records the design layout and fits the window to the
+    // screen (first rescale); a fixed border keeps the window at the fitted size.
+    void EnableProportionalScaling(QSize designClientSize);
     TProportionalScaler* Scaler() const { return m_scaler; }
 
 protected:
@@ -40,6 +49,7 @@ private:
     void CentreOnScreen();
 
     TServices m_services;
+    TWindowBorder m_border;
     TProportionalScaler* m_scaler = nullptr;
     bool m_shownBefore = false;
 };
