@@ -12,6 +12,11 @@ TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(captio
     Init();
 }
 
+void TCheckBox::SetGlyphSize(int pixels)
+{
+    setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(pixels));
+}
+
 bool TCheckBox::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);

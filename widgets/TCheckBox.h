@@ -12,6 +12,8 @@ public:
     explicit TCheckBox(QWidget* parent = nullptr);
     explicit TCheckBox(const QString& caption, QWidget* parent = nullptr);
 
+    void SetGlyphSize(int pixels); // the size of the box drawn (20 or 25 on the pages)
+
 signals:
     void userToggled(bool checked); // after the box has changed
 

@@ -1,6 +1,7 @@
 #include "widgets/TComboBox.h"
 
 #include <QLineEdit>
+#include <QPalette>
 
 namespace roder {
 
@@ -29,6 +30,10 @@ void TComboBox::SetDesignText(const QString& text)
 {
     m_designText = text;
     setPlaceholderText(text);
+    // The design text reads as the list's text, not as a greyed-out prompt.
+    QPalette colours = palette();
+    colours.setColor(QPalette::PlaceholderText, colours.color(QPalette::Text));
+    setPalette(colours);
     ShowDesignTextIfNone();
 }
 

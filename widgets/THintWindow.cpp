@@ -40,7 +40,9 @@ void THintWindow::ShowHint(const QString& text, const QPoint& globalPointer)
 {
     m_text = text;
     const QRect textRect = fontMetrics().boundingRect(QRect(0, 0, 400, 10000), Qt::TextWordWrap, text);
-    const QSize size(textRect.width() + 2 * Padding + ShadowDepth, textRect.height() + 2 * Padding + ShadowDepth);
+    // Two pixels of slack: the body is inset by half a pixel on each side for its outline.
+    const QSize size(textRect.width() + 2 * Padding + ShadowDepth + 2,
+                     textRect.height() + 2 * Padding + ShadowDepth + 2);
     QPoint place = globalPointer + QPoint(2, 20);
     if (QScreen* screen = QGuiApplication::screenAt(globalPointer)) {
         const QRect area = screen->availableGeometry();
