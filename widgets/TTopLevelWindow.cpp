@@ -28,10 +28,20 @@ TTopLevelWindow::TTopLevelWindow(const TServices& services, TWindowBorder border
 {
 }
 
+TTopLevelWindow::TTopLevelWindow(const TServices& services, QWidget* parent)
+    : TTopLevelWindow(services, TWindowBorder::Fixed, parent)
+{
+}
+
 void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize)
 {
+    EnableProportionalScaling(designClientSize, m_border != TWindowBorder::Sizable);
+}
+
+void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fixedSize)
+{
     resize(designClientSize);
-    if (m_border != TWindowBorder::Sizable)
+    if (fixedSize)
         setFixedSize(designClientSize);
     m_scaler = new TProportionalScaler(this, designClientSize);
     m_scaler->Start();

@@ -27,13 +27,14 @@ Qt::WindowFlags BorderFlags(TWindowBorder border);
 class TTopLevelWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TTopLevelWindow(const TServices& services, TWindowBorder border = TWindowBorder::Fixed,
-                             QWidget* parent = nullptr);
+    explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr); // fixed border
+    TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent = nullptr);
 
     void Open();
     // Sets the design client size, records the design layout and fits the window to the
     // screen (first rescale); a fixed border keeps the window at the fitted size.
     void EnableProportionalScaling(QSize designClientSize);
+    void EnableProportionalScaling(QSize designClientSize, bool fixedSize);
     TProportionalScaler* Scaler() const { return m_scaler; }
 
 protected:
