@@ -1,0 +1,70 @@
+#pragma once
+// Making the styled controls of the settings pages and windows at their design places,
+// named after their components and described for hints and assistive technology.
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <stdexcept>
+
+#include "widgets/TextShadow.h"
+
+namespace roder {
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TLabel;
+class TSpinEdit;
+
+inline const QColor kMaroon{128, 0, 0};
+
+// A label sized to its text; "\n" breaks lines.
+TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int fontPixels = 19,
+                  TTextShadow shadow = TTextShadow::Raised);
+// A check box without a caption of its own; glyph is the side of its tick box.
+TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,
+                        const QString& hint);
+
+struct TSpinSpec {
+    int minValue;
+    int maxValue;
+    int arrowStep;
+    int pageStep;
+    int value; // at design
+};
+TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSpec& spec,
+                        const QString& accessibleName, const QString& hint, int fontPixels = 16);
+// A drop-down list with no item selected; typing allowed or not.
+TComboBox* MakeList(QWidget* parent, const char* name, QRect place, const QStringList& items, bool typing,
+                    const QString& accessibleName, const QString& hint, int fontPixels = 16);
+// A drop-down list with its label beside it, as the pages' list tables give them.
+struct TLabelledList {
+    const char* list;
+    const char* labelName;
+    const char* label;
+    QPoint labelPlace;
+    QRect place;
+    QStringList items;
+    const char* hint;
+};
+TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing);
+
+TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,
+                    const QString& hint, const QColor& textColor = QColor(Qt::black), int fontPixels = 19);
+
+// A control the page made, by its component name; a missing one is a programming error.
+template <typename T> T* Child(const QWidget* parent, const char* name)
+{
+    T* control = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        throw std::logic_error(std::string("no control ") + name);
+    return control;
+}
+
+// A multi-line label text as one accessible name ("Bullet Mass\nFactor" -> "Bullet Mass Factor").
+QString OneLine(const QString& text);
+
+} // namespace roder

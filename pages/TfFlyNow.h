@@ -1,0 +1,43 @@
+#pragma once
+// The Fly Now page: the quick mission's planes, enemy skill, activation interval, season,
+// weather and hour. Planes are stored as the game's plane codes (PlaneCodes), the rest as
+// list positions; the two random-plane flags are derived from the codes on save.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pages/FieldTable.h"
+#include "pages/TPageContext.h"
+#include "widgets/TPage.h"
+
+namespace roder {
+
+struct TPlaneCode {
+    int position;
+    const char* item;
+    std::int32_t code;
+};
+
+class TfFlyNow : public TPage {
+    Q_OBJECT
+public:
+    static constexpr std::int32_t RandomPlane = 256;
+    static constexpr int PlayerRows = 23; // rows 0 to 22 are in both lists; the rest are enemies only
+
+    explicit TfFlyNow(const TPageContext& context, QWidget* parent = nullptr);
+
+    static std::span<const TPlaneCode> PlaneCodes(); // all 39 rows, by position
+
+    void LMDButton1Click(); // Save Settings
+
+protected:
+    void FormShow() override;
+
+private:
+    void MakeControls();
+
+    TPageContext m_context;
+    std::vector<TPrefsField> m_fields;
+};
+
+} // namespace roder

@@ -1,0 +1,35 @@
+#pragma once
+// The gameplay page: realism switches, AI and score percentages, force feedback and the
+// flight model from the preferences file; gunner, panic and bullet values from rb2sim.ini.
+// It also opens the map icon window and, by a double-click on a tail-gunner label, the
+// gunner arc window.
+#include <vector>
+
+#include "pages/FieldTable.h"
+#include "pages/TPageContext.h"
+#include "widgets/TPage.h"
+
+namespace roder {
+
+class Tfgameplay : public TPage {
+    Q_OBJECT
+public:
+    explicit Tfgameplay(const TPageContext& context, QWidget* parent = nullptr);
+
+    void LMDButton1Click();    // Save Settings
+    void LMDButton2Click();    // Map Icon Settings
+    void LMDLabel17DblClick(); // any tail-gunner label: the gunner arc window
+
+protected:
+    void FormShow() override;
+
+private:
+    void MakeControls();
+    void MakeFieldTables();
+
+    TPageContext m_context;
+    std::vector<TPrefsField> m_fields;
+    std::vector<TIniField> m_iniFields;
+};
+
+} // namespace roder
