@@ -18,7 +18,22 @@ void TPageHost::AddAndShow(QWidget* page)
     page->raise();
     m_shown = page;
     page->show();
-    page->setFocus();
+    FocusPage(page);
+}
+
+void TPageHost::FocusPage(QWidget* page)
+{
+    // A page that takes no focus itself hands it to its first control in tab order.
+    QWidget* target = page;
+    if (page->focusPolicy() == Qt::NoFocus) {
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TPageHost::Remove(QWidget* page)

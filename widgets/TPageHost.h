@@ -23,6 +23,7 @@ protected:
 
 private:
     void Centre(QWidget* page) const;
+    static void FocusPage(QWidget* page);
 
     QPointer<QWidget> m_shown;
 };

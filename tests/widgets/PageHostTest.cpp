@@ -84,6 +84,18 @@ TEST_F(TPageHostFixture, FailedLoadIsReportedAndThePageShownAllTheSame)
     EXPECT_EQ(boxes->errors[0].toStdString(), InOutErrorText(ioerr::FileNotFound));
 }
 
+TEST(PageHost, PageAddedToAHiddenHostLoadsWhenTheHostIsShown)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TPageHost host;
+    auto* splash = new TCountingPage(test::ServicesWith(boxes));
+    host.AddAndShow(splash);
+    EXPECT_EQ(splash->shows, 0);
+    host.show();
+    EXPECT_EQ(splash->shows, 1);
+    EXPECT_TRUE(splash->isVisible());
+}
+
 TEST_F(TPageHostFixture, UnminimisingDoesNotReload)
 {
     auto* page = new TCountingPage(services);
