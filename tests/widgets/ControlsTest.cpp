@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "widgets/TButton.h"
+#include "widgets/TBackgroundPicture.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
+#include "widgets/TGradientFill.h"
 #include "widgets/TLabel.h"
 #include "widgets/TPaintBox.h"
 #include "widgets/TTrackBar.h"
@@ -130,6 +132,30 @@ TEST(Button, TwoLineCaption)
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Launch QRX SP"));
     button.resize(137, 49);
     EXPECT_FALSE(button.grab().isNull());
+}
+
+TEST(Backgrounds, GradientRunsFromTopLeftToBottomRightAndPicturesFillTheParent)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* fill = new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), &window);
+    auto* control = new QWidget(&window);
+    EXPECT_EQ(fill->geometry(), window.rect());
+    const QImage image = window.grab().toImage();
+    EXPECT_LE(qRed(image.pixel(0, 0)), 141);
+    EXPECT_GE(qRed(image.pixel(199, 99)), 203);
+    EXPECT_LT(qRed(image.pixel(20, 10)), qRed(image.pixel(180, 90)));
+
+    delete fill;
+    QPixmap red(4, 4);
+    red.fill(Qt::red);
+    auto* picture = new TBackgroundPicture(red, &window);
+    window.resize(300, 150);
+    window.show();
+    EXPECT_EQ(picture->geometry(), window.rect());
+    EXPECT_EQ(window.grab().toImage().pixel(299, 149), QColor(Qt::red).rgb());
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    (void)control;
 }
 
 } // namespace
