@@ -18,9 +18,10 @@ public:
     void SetShadow(TTextShadow shadow);
     TTextShadow Shadow() const { return m_shadow; }
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     QString m_caption;

@@ -20,10 +20,11 @@ public:
 signals:
     void doubleClicked();
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     TTextShadow m_shadow = TTextShadow::None;
