@@ -17,10 +17,10 @@ public:
     TTextShadow Shadow() const { return m_shadow; }
     void SetOpaque(bool opaque); // fills its background with the window colour
 
+    QSize sizeHint() const override;
+
 signals:
     void doubleClicked();
-
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
