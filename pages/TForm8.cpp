@@ -78,7 +78,9 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 
     m_mask = MakeLabel(this, "sl1", QString(), {80, 480}, 19, TTextShadow::None);
     m_mask->hide();
-    SetCurrentMask(0);
+    // Every box is ticked before the first load; the mask says so too, so a save after a
+    // failed first load writes what the boxes show.
+    SetCurrentMask(kBoxBits);
 
     EnableProportionalScaling(kDesignClientSize);
 }
@@ -107,7 +109,7 @@ void TForm8::FormShow()
 
 void TForm8::LMDCheckBox1Change()
 {
-    std::uint16_t mask = CurrentMask() & ~kBoxBits;
+    auto mask = static_cast<std::uint16_t>(CurrentMask() & ~kBoxBits);
     for (int k = 0; k < BoxCount; ++k)
         if (m_boxes[static_cast<std::size_t>(k)]->isChecked())
             mask |= static_cast<std::uint16_t>(1u << k);
