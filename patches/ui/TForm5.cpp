@@ -1,0 +1,256 @@
+#include "patches/ui/TForm5.h"
+
+#include <QLocale>
+
+#include "patches/TExePatchFile.h"
+#include "patches/ui/BuildGuard.h"
+#include "patches/ui/MissionValueText.h"
+#include "pages/PageControls.h"
+#include "platform/InOutError.h"
+#include "widgets/Describe.h"
+#include "widgets/Place.h"
+#include "widgets/Styling.h"
+#include "widgets/TButton.h"
+#include "widgets/TEdit.h"
+#include "widgets/TGradientFill.h"
+#include "widgets/TLabel.h"
+
+namespace roder {
+
+namespace {
+
+struct TMissionEntry {
+    const char* type; // row label
+    const char* label;
+    std::uint32_t germanOffset;
+    std::uint32_t alliesOffset;
+    int germanEdit; // LMDEdit<n>: odd numbers German, even Allied
+    int alliesEdit;
+    bool editable;
+    QPoint germanAt;
+    QPoint alliesAt;
+};
+
+// Entries 0-6 fill the left block, 7-13 the right one; the edits are numbered across the blocks.
+const std::array<TMissionEntry, TForm5::EntryCount> MissionEntries = {{
+    {"Bomb", "LMDLabel1", 1580112, 1580116, 1, 2, false, {168, 72}, {272, 72}},
+    {"Recon", "LMDLabel7", 1580120, 1580124, 5, 6, false, {168, 120}, {272, 120}},
+    {"Attack", "LMDLabel9", 1580128, 1580132, 9, 10, true, {168, 176}, {272, 176}},
+    {"Arty Spotting", "LMDLabel11", 1580136, 1580140, 13, 14, false, {168, 224}, {272, 224}},
+    {"CAP", "LMDLabel13", 1580144, 1580148, 17, 18, true, {168, 272}, {272, 272}},
+    {"Barrage", "LMDLabel15", 1580152, 1580156, 21, 22, true, {168, 320}, {272, 320}},
+    {"Balloon Attack", "LMDLabel17", 1580160, 1580164, 25, 26, true, {168, 368}, {272, 368}},
+    {"Escort", "LMDLabel4", 1580168, 1580172, 3, 4, true, {584, 72}, {680, 72}},
+    {"Balloon Defense", "LMDLabel8", 1580176, 1580180, 7, 8, true, {584, 120}, {680, 120}},
+    {"Support Defense", "LMDLabel10", 1580184, 1580188, 11, 12, true, {584, 176}, {680, 176}},
+    {"Support Attack", "LMDLabel12", 1580192, 1580196, 15, 16, true, {584, 224}, {680, 224}},
+    {"Support Barrage", "LMDLabel14", 1580200, 1580204, 19, 20, true, {584, 272}, {680, 272}},
+    {"Offensive Patrol", "LMDLabel16", 1580208, 1580212, 23, 24, true, {584, 320}, {679, 320}},
+    {"Lone Wolf", "LMDLabel18", 1580216, 1580220, 27, 28, false, {584, 368}, {679, 368}},
+}};
+
+constexpr QSize EditSize{73, 25};
+constexpr int LeftBlockLabelRight = 155;
+constexpr int RightBlockLabelRight = 565;
+
+const QColor TotalGreen{0, 128, 0};
+const QColor TotalRed{255, 0, 0};
+
+TEdit* MakeEdit(QWidget* window, const QString& name, const QRect& place, const QString& text)
+{
+    auto* edit = Place<TEdit>(window, name.toLatin1().constData(), place);
+    edit->setFont(ArialFont(16));
+    edit->SetCentered(true);
+    edit->setText(text);
+    return edit;
+}
+
+// Row labels end at a fixed x and sit centred on their row of edits.
+void MakeRowLabel(QWidget* window, const char* name, const QString& text, int right, int rowTop)
+{
+    TLabel* label = MakeLabel(window, name, text, {});
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->move(right - label->width(), rowTop + (EditSize.height() - label->height()) / 2);
+}
+
+TLabel* MakeMaroonLabel(QWidget* window, const char* name, const QString& text, QPoint place)
+{
+    TLabel* label = MakeLabel(window, name, text, place);
+    SetTextColor(label, kMaroon);
+    return label;
+}
+
+// Rounded to single precision after adding in extended precision, in the given order.
+float SideTotal(const std::array<float, TForm5::EntryCount>& values)
+{
+    long double sum = 0;
+    for (float value : values)
+        sum += value;
+    return static_cast<float>(sum);
+}
+
+} // namespace
+
+TForm5::TForm5(const TPageContext& context, QWidget* parent)
+    : TTopLevelWindow(*context.services, TWindowBorder::FixedCloseOnly, parent), m_context(context),
+      m_decimalPoint(QLocale::system().decimalPoint())
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Super Secret Settings...shhhh!"));
+    resize(800, 600);
+    new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), this);
+
+    auto* title = MakeLabel(this, "LMDLabel22", QStringLiteral("Mission Distribution Percentages"), {176, 2}, 27);
+    title->setGeometry(176, 2, 428, 36);
+    title->setAlignment(Qt::AlignCenter);
+    MakeLabel(this, "LMDLabel2", QStringLiteral("German"), {168, 42});
+    MakeLabel(this, "LMDLabel3", QStringLiteral("Allies"), {272, 42});
+    MakeLabel(this, "LMDLabel5", QStringLiteral("German"), {576, 42});
+    MakeLabel(this, "LMDLabel6", QStringLiteral("Allies"), {680, 42});
+
+    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
+        const TMissionEntry& entry = MissionEntries[i];
+        const QString type = QString::fromLatin1(entry.type);
+        const int right = i < 7 ? LeftBlockLabelRight : RightBlockLabelRight;
+        MakeRowLabel(this, entry.label, type, right, entry.germanAt.y());
+        const auto place = [&](int number, QPoint at, const QString& side) {
+            TEdit* edit =
+                MakeEdit(this, QStringLiteral("LMDEdit%1").arg(number), QRect(at, EditSize), QStringLiteral("0"));
+            edit->setEnabled(entry.editable);
+            Describe(edit, type + QLatin1Char(' ') + side);
+            m_edits[number - 1] = edit;
+        };
+        place(entry.germanEdit, entry.germanAt, QStringLiteral("German"));
+        place(entry.alliesEdit, entry.alliesAt, QStringLiteral("Allies"));
+    }
+
+    MakeMaroonLabel(this, "LMDLabel19", QStringLiteral("German"), {304, 426});
+    MakeMaroonLabel(this, "LMDLabel20", QStringLiteral("Allies"), {408, 426});
+    MakeMaroonLabel(this, "LMDLabel21", QStringLiteral("Total"), {237, 449});
+    m_totalGerman = MakeEdit(this, QStringLiteral("LMDEdit29"), QRect(311, 448, 73, 25), QStringLiteral("0.0"));
+    m_totalAllies = MakeEdit(this, QStringLiteral("LMDEdit30"), QRect(407, 448, 73, 25), QStringLiteral("0.0"));
+    for (TEdit* total : {m_totalGerman, m_totalAllies}) {
+        total->setReadOnly(true);
+        total->setFocusPolicy(Qt::NoFocus);
+    }
+    Describe(m_totalGerman, QStringLiteral("Total German"));
+    Describe(m_totalAllies, QStringLiteral("Total Allies"));
+
+    auto* note = new TLabel(QStringLiteral("Score for both sides MUST total 100.\n"
+                                           "Save your settings by hitting the button.\n"
+                                           "Using this can corrupt your baron.exe \n"
+                                           "on a non-English version."),
+                            this);
+    note->setObjectName(QStringLiteral("LMDStaticText3"));
+    note->setFont(ArialFont(11));
+    note->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    note->setAlignment(Qt::AlignCenter);
+    note->setGeometry(240, 488, 248, 82);
+    Describe(note, QStringLiteral("Note"));
+
+    m_save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49}, TTextShadow::None,
+                        QStringLiteral("Press to save Super Secret Settings."), kMaroon, 21);
+    m_save->setEnabled(false); // until a load shows two totals of 100
+
+    for (TEdit* edit : m_edits)
+        connect(edit, &QLineEdit::textChanged, this, &TForm5::LMDEdit1Change);
+    connect(m_save, &QPushButton::clicked, this, &TForm5::LMDButton1Click);
+
+    EnableProportionalScaling(QSize(800, 600));
+}
+
+void TForm5::FormShow()
+{
+    Load();
+}
+
+void TForm5::LMDEdit1Change()
+{
+    // While Load fills the edits one by one, a text not yet replaced may be no number;
+    // Load's own run of the rule at its end reports it once.
+    Handle([this] { ApplyTotalsRule(!m_loading); });
+}
+
+void TForm5::LMDButton1Click()
+{
+    Handle([this] { Save(); });
+}
+
+bool TForm5::KnownBuild()
+{
+    return KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this);
+}
+
+void TForm5::Load()
+{
+    if (!KnownBuild())
+        return;
+    TExePatchFile exe(m_context.install->GameFolder);
+    exe.Open();
+    {
+        m_loading = true;
+        struct TLoadingEnd {
+            bool& flag;
+            ~TLoadingEnd() { flag = false; }
+        } loadingEnd{m_loading};
+        for (const TMissionEntry& entry : MissionEntries) {
+            Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(entry.germanOffset), m_decimalPoint));
+            Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(entry.alliesOffset), m_decimalPoint));
+        }
+    }
+    exe.Close();
+    ApplyTotalsRule(true);
+}
+
+void TForm5::Save()
+{
+    // Every text is read before the first write, so a text that is no number never leaves
+    // the table half-written.
+    struct TField {
+        std::uint32_t offset;
+        float value;
+    };
+    std::array<TField, EditCount> fields{};
+    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
+        const TMissionEntry& entry = MissionEntries[i];
+        fields[2 * i] = {entry.germanOffset, ParseMissionValue(Edit(entry.germanEdit)->text(), m_decimalPoint)};
+        fields[2 * i + 1] = {entry.alliesOffset, ParseMissionValue(Edit(entry.alliesEdit)->text(), m_decimalPoint)};
+    }
+    if (!KnownBuild())
+        return;
+    TExePatchFile exe(m_context.install->GameFolder);
+    exe.Open();
+    for (const TField& field : fields)
+        exe.WriteFloat32(field.offset, field.value);
+    exe.Close();
+    ApplyTotalsRule(true);
+}
+
+void TForm5::ApplyTotalsRule(bool showErrors)
+{
+    std::array<float, EntryCount> german{};
+    std::array<float, EntryCount> allies{};
+    try {
+        for (int i = 0; i < EntryCount; ++i) {
+            german[i] = ParseMissionValue(Edit(2 * i + 1)->text(), m_decimalPoint); // LMDEdit1, 3, ..., 27
+        }
+        for (int i = 0; i < EntryCount; ++i) {
+            allies[i] = ParseMissionValue(Edit(2 * i + 2)->text(), m_decimalPoint); // LMDEdit2, 4, ..., 28
+        }
+    } catch (const TRoderError&) {
+        if (showErrors)
+            throw;
+        return;
+    }
+    const float totalGerman = SideTotal(german);
+    const float totalAllies = SideTotal(allies);
+    const auto show = [this](TEdit* edit, float total) {
+        edit->setText(MissionValueText(total, m_decimalPoint));
+        SetTextColor(edit, total == 100.0f ? TotalGreen : TotalRed);
+    };
+    show(m_totalGerman, totalGerman);
+    show(m_totalAllies, totalAllies);
+    m_save->setEnabled(totalGerman == 100.0f && totalAllies == 100.0f);
+}
+
+} // namespace roder

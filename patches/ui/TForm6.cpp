@@ -1,0 +1,304 @@
+#include "patches/ui/TForm6.h"
+
+#include <cstdint>
+
+#include "patches/TExePatchFile.h"
+#include "patches/ui/BuildGuard.h"
+#include "pages/PageControls.h"
+#include "widgets/Describe.h"
+#include "widgets/Place.h"
+#include "widgets/Styling.h"
+#include "widgets/TButton.h"
+#include "widgets/TFloatSpinEdit.h"
+#include "widgets/TFrame.h"
+#include "widgets/TGradientFill.h"
+#include "widgets/TLabel.h"
+#include "widgets/TMemo.h"
+
+namespace roder {
+
+namespace {
+
+const char* const MinElevationHint =
+    "Lowest angle in degrees the gun can vertically elevate. 0 degrees being inline to fuselage.";
+const char* const MaxElevationHint =
+    "Highest angle in degrees gun can vertically elevate. 90 degrees being straight up.";
+const char* const MaskAltitudeHint =
+    "Elevation in degrees where the gun interferes with the rudder or nose of the aircraft (based on location).";
+
+struct TGunnerField {
+    const char* control;
+    const char* group;
+    const char* label; // null for the range, whose group head is its label
+    std::uint32_t offset;
+    double minimum;
+    double maximum;
+    double step;
+    double largeStep;
+    const char* defaultText;
+    const char* hint;
+    QRect place;
+    const char* labelName;
+    QPoint labelAt;
+};
+
+// Offsets ascending: the order of Load and Save. The 8 bytes after 1484492 and after
+// 1484516 belong to no field and are never touched.
+const std::array<TGunnerField, TForm6::FieldCount> GunnerFields = {{
+    {"LMDExtSpinEdit1",
+     "Engaging Range",
+     nullptr,
+     1484472,
+     500,
+     2500,
+     5,
+     25,
+     "1250.0",
+     "Range gunners will open fire at.",
+     {448, 56, 97, 25},
+     "LMDSimpleLabel1",
+     {256, 56}},
+    {"LMDExtSpinEdit2",
+     "Rear Mount",
+     "Min Elevation",
+     1484476,
+     -180,
+     360,
+     1,
+     10,
+     "-20.0",
+     MinElevationHint,
+     {187, 145, 81, 25},
+     "LMDSimpleLabel5",
+     {40, 144}},
+    {"LMDExtSpinEdit3",
+     "Rear Mount",
+     "Max Elevation",
+     1484480,
+     -180,
+     360,
+     1,
+     10,
+     "75.0",
+     MaxElevationHint,
+     {184, 209, 81, 25},
+     "LMDSimpleLabel6",
+     {40, 208}},
+    {"LMDExtSpinEdit4",
+     "Rear Mount",
+     "Min Azimuth",
+     1484484,
+     -180,
+     360,
+     1,
+     10,
+     "110.0",
+     "Start of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
+     {184, 273, 81, 25},
+     "LMDSimpleLabel7",
+     {40, 272}},
+    {"LMDExtSpinEdit5",
+     "Rear Mount",
+     "Max Azimuth",
+     1484488,
+     -180,
+     360,
+     1,
+     10,
+     "200.0",
+     "End of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
+     {184, 337, 81, 25},
+     "LMDSimpleLabel8",
+     {40, 336}},
+    {"LMDExtSpinEdit6",
+     "Rear Mount",
+     "Mask Altitude",
+     1484492,
+     -180,
+     360,
+     1,
+     10,
+     "-15.0",
+     MaskAltitudeHint,
+     {184, 401, 81, 25},
+     "LMDSimpleLabel9",
+     {40, 400}},
+    {"LMDExtSpinEdit7",
+     "Front Mount",
+     "Min Elevation",
+     1484504,
+     -180,
+     360,
+     1,
+     10,
+     "-60.0",
+     MinElevationHint,
+     {632, 145, 81, 25},
+     "LMDSimpleLabel10",
+     {488, 144}},
+    {"LMDExtSpinEdit8",
+     "Front Mount",
+     "Max Elevation",
+     1484508,
+     -180,
+     360,
+     1,
+     10,
+     "80.0",
+     MaxElevationHint,
+     {632, 201, 81, 25},
+     "LMDSimpleLabel11",
+     {488, 200}},
+    {"LMDExtSpinEdit9",
+     "Front Mount",
+     "Max Azimuth",
+     1484512,
+     -180,
+     360,
+     1,
+     10,
+     "100.0",
+     "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 degrees at the tail of the aircraft.",
+     {632, 257, 81, 25},
+     "LMDSimpleLabel12",
+     {488, 256}},
+    {"LMDExtSpinEdit10",
+     "Front Mount",
+     "Mask Altitude",
+     1484516,
+     -180,
+     360,
+     1,
+     10,
+     "-20.0",
+     MaskAltitudeHint,
+     {632, 313, 81, 25},
+     "LMDSimpleLabel13",
+     {488, 312}},
+    {"LMDExtSpinEdit11",
+     "Tunnel Mount",
+     "Min Elevation",
+     1484528,
+     -180,
+     360,
+     1,
+     10,
+     "-45.0",
+     MinElevationHint,
+     {632, 400, 81, 25},
+     "LMDSimpleLabel14",
+     {488, 400}},
+}};
+
+struct TGroup {
+    const char* head;
+    const char* name;
+    QPoint headAt;
+    const char* frameName;
+    QRect frame;
+};
+const std::array<TGroup, 3> Groups = {{
+    {"Rear Mount", "LMDSimpleLabel2", {96, 112}, "RearMountFrame", {24, 104, 273, 345}},
+    {"Front Mount", "LMDSimpleLabel3", {544, 112}, "FrontMountFrame", {472, 104, 273, 249}},
+    {"Tunnel Mount", "LMDSimpleLabel4", {544, 368}, "TunnelMountFrame", {472, 360, 273, 89}},
+}};
+
+} // namespace
+
+TForm6::TForm6(const TPageContext& context, QWidget* parent)
+    : TTopLevelWindow(*context.services, TWindowBorder::Sizable, parent), m_context(context)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Yep. More Super Secret Stuff"));
+    resize(800, 600);
+    new TGradientFill(QColor(139, 205, 241), QColor(192, 192, 192), this);
+
+    // Frames first, so they lie behind the labels and controls placed over them.
+    for (const TGroup& group : Groups) {
+        auto* frame = Place<TFrame>(this, group.frameName, group.frame, TBevel::Raised);
+        Describe(frame, QString::fromLatin1(group.head));
+    }
+    auto* title = MakeLabel(this, "LMDLabel22", QStringLiteral("Gunner Arc Settings"), {280, 2}, 27);
+    title->setGeometry(280, 2, 265, 36);
+    for (const TGroup& group : Groups)
+        MakeLabel(this, group.name, QString::fromLatin1(group.head), group.headAt, 21);
+
+    for (std::size_t i = 0; i < GunnerFields.size(); ++i) {
+        const TGunnerField& field = GunnerFields[i];
+        const QString group = QString::fromLatin1(field.group);
+        const QString label = field.label ? QString::fromLatin1(field.label) : group;
+        MakeLabel(this, field.labelName, label, field.labelAt, field.label ? 19 : 21);
+
+        auto* spin = Place<TFloatSpinEdit>(this, field.control, field.place);
+        spin->setFont(ArialFont(16));
+        spin->SetRange(field.minimum, field.maximum);
+        spin->SetSteps(field.step, field.largeStep);
+        Describe(spin, field.label ? group + QLatin1Char(' ') + label : group, QString::fromLatin1(field.hint));
+        m_spins[i] = spin; // the range shows its minimum, 500, and the angles 0 until the first load
+    }
+
+    auto* memo = Place<TMemo>(this, "LMDMemo1", {24, 472, 321, 89});
+    memo->setFont(ArialFont(19));
+    SetTextColor(memo, kMaroon);
+    memo->SetLines({QStringLiteral("Warning! Using this can corrupt your baron exe on a non-English version.")});
+    Describe(memo, QStringLiteral("Warning"));
+
+    auto* defaults = MakeButton(this, "LMDButton2", QStringLiteral("QRX Defaults"), {384, 520, 177, 49},
+                                TTextShadow::None, QString(), QColor(0, 0, 255), 21);
+    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 169, 49}, TTextShadow::None,
+                            QString(), kMaroon, 21); // always enabled
+    connect(defaults, &QPushButton::clicked, this, &TForm6::LMDButton2Click);
+    connect(save, &QPushButton::clicked, this, &TForm6::LMDButton1Click);
+
+    EnableProportionalScaling(QSize(800, 600));
+}
+
+void TForm6::FormShow()
+{
+    if (KnownBuild())
+        Load();
+}
+
+void TForm6::LMDButton1Click()
+{
+    Handle([this] {
+        if (KnownBuild())
+            Save();
+    });
+}
+
+void TForm6::LMDButton2Click()
+{
+    Handle([this] {
+        if (!KnownBuild())
+            return;
+        for (std::size_t i = 0; i < GunnerFields.size(); ++i)
+            m_spins[i]->SetText(QString::fromLatin1(GunnerFields[i].defaultText));
+        Save();
+    });
+}
+
+bool TForm6::KnownBuild()
+{
+    return KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this);
+}
+
+void TForm6::Load()
+{
+    TExePatchFile exe(m_context.install->GameFolder);
+    exe.Open();
+    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
+        m_spins[i]->SetValue(exe.ReadFloat32(GunnerFields[i].offset)); // clamped, rounded to whole
+    exe.Close();
+}
+
+void TForm6::Save()
+{
+    TExePatchFile exe(m_context.install->GameFolder);
+    exe.Open();
+    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
+        exe.WriteFloat32(GunnerFields[i].offset, m_spins[i]->Value());
+    exe.Close();
+}
+
+} // namespace roder
