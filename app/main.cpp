@@ -1,8 +1,18 @@
-// Program entry; the start-up sequence lives in app/.
+// Program entry: the game folder is the program's own folder.
 #include <QApplication>
+
+#include "app/TApplicationShell.h"
+#include "platform/Platform.h"
+#include "widgets/AppTitle.h"
+#include "widgets/THintController.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(roder::ApplicationTitle());
+    roder::InstallHintWindow(app);
+
+    roder::TApplicationShell shell(roder::platform::ProgramFolder(), roder::TServices::Real());
+    shell.Start();
+    return app.exec();
 }

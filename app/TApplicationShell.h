@@ -1,0 +1,59 @@
+#pragma once
+// The start-up sequence: the install context, the page host size and the eleven windows,
+// made hidden in their fixed order and linked; Start() shows the intro.
+#include <QPointer>
+#include <QSize>
+
+#include <string>
+#include <vector>
+
+#include "app/TForm3.h"
+#include "app/TWindowFactories.h"
+#include "gamefiles/TInstallContext.h"
+#include "pages/TPageContext.h"
+#include "widgets/Services.h"
+
+namespace roder {
+
+class TForm1;
+class TForm2;
+
+class TApplicationShell {
+public:
+    // gameFolder: where the program lives (ProgramFolder()), with its trailing separator.
+    TApplicationShell(std::string gameFolder, TServices services,
+                      TWindowFactories factories = TWindowFactories::Default(),
+                      int introInterval = TForm3::IntroInterval);
+    ~TApplicationShell();
+    TApplicationShell(const TApplicationShell&) = delete;
+    TApplicationShell& operator=(const TApplicationShell&) = delete;
+
+    void Start();
+
+    TForm3* Intro() const { return m_intro; }
+    TForm1* Welcome() const { return m_welcome; }
+    TForm2* MainPanel() const { return m_panel; }
+    // The eleven windows in the order they were made (the splash page drops out once
+    // the first page has replaced it).
+    std::vector<QWidget*> Windows() const;
+
+    const TInstallContext& Install() const { return m_install; }
+    const QSize& PageHostSize() const { return m_pageHostSize; }
+    const TPageContext& PageContext() const { return m_context; }
+    const TServices& Services() const { return m_services; }
+
+private:
+    template <typename TWindow> TWindow* Keep(TWindow* window);
+
+    TInstallContext m_install;
+    TServices m_services;
+    QSize m_pageHostSize{0, 0};
+    TPageContext m_context;
+    TWindowFactories m_factories;
+    std::vector<QPointer<QWidget>> m_windows;
+    TForm3* m_intro = nullptr;
+    TForm1* m_welcome = nullptr;
+    TForm2* m_panel = nullptr;
+};
+
+} // namespace roder

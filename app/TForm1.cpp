@@ -1,0 +1,138 @@
+#include "app/TForm1.h"
+
+#include <QPushButton>
+
+#include <exception>
+
+#include "app/TForm2.h"
+#include "app/WindowFrame.h"
+#include "gamefiles/TInstallContext.h"
+#include "widgets/AppTitle.h"
+#include "widgets/Styling.h"
+#include "widgets/THintController.h"
+#include "widgets/TButton.h"
+#include "widgets/TGradientFill.h"
+#include "widgets/TMemo.h"
+
+namespace roder {
+
+namespace {
+
+const QColor Maroon(128, 0, 0);
+const QColor Navy(0, 0, 128);
+
+} // namespace
+
+TForm1::TForm1(TInstallContext& install, const TServices& services, std::string gameFolder, QWidget* parent)
+    : TTopLevelWindow(services, parent), m_install(install), m_gameFolder(std::move(gameFolder)),
+      m_wc1(services.wavePlayer)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ApplicationTitle());
+    SetFixedFrameWithoutButtons(this, DesignClientSize);
+    new TGradientFill(QColor(58, 54, 38), QColor(172, 156, 108), this);
+
+    m_memo1 = new TMemo(this);
+    m_memo1->setObjectName(QStringLiteral("Memo1"));
+    m_memo1->setGeometry(16, 16, 450, 268);
+    m_memo1->setFont(ArialFont(13, false, false));
+    m_memo1->SetLines(WelcomeText());
+    m_memo1->setAccessibleName(QStringLiteral("Welcome"));
+
+    m_singlePlayer = new TButton(QStringLiteral("QRX Single Player"), this);
+    m_singlePlayer->setObjectName(QStringLiteral("LMDButton1"));
+    m_singlePlayer->setGeometry(16, 300, 217, 51);
+    m_singlePlayer->setFont(ArialFont(18));
+    SetTextColor(m_singlePlayer, Maroon);
+
+    m_multiPlayer = new TButton(QStringLiteral("QRX Multi Player"), this);
+    m_multiPlayer->setObjectName(QStringLiteral("LMDButton2"));
+    m_multiPlayer->setGeometry(249, 300, 217, 51);
+    m_multiPlayer->setFont(ArialFont(18));
+    SetTextColor(m_multiPlayer, Navy);
+
+    connect(m_singlePlayer, &QPushButton::clicked, this, [this] { Handle([this] { Button5Click(); }); });
+    connect(m_multiPlayer, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton2Click(); }); });
+}
+
+void TForm1::SetMainPanel(TForm2* panel)
+{
+    m_panel = panel;
+}
+
+QStringList TForm1::WelcomeText()
+{
+    return {
+        QStringLiteral("Welcome to the Korvane Control Panel!"),
+        QString(),
+        QStringLiteral("This program sets just about every selectable setting of the game: gameplay, "
+                       "visuals and sound, and a few that are better left alone."),
+        QString(),
+        QStringLiteral("Be warned: these settings can change your frame rate dramatically, depending on "
+                       "your processor, your 3D accelerator, your settings and your drivers."),
+        QString(),
+        QStringLiteral("You run this program at your own risk. If your machine grows wings and flies "
+                       "off, or your crate noses over on landing, you were the pilot."),
+        QString(),
+        QStringLiteral("Version: 14Oct03"),
+    };
+}
+
+void TForm1::FormShow()
+{
+    // 1-3: hints, where the game is, which executable it has.
+    SetHintDisplay(true);
+    m_install.GameFolder = m_gameFolder;
+    m_install.GameExeName = DetectGameExeName(m_install.GameFolder);
+
+    // 4: a menu sound that cannot be loaded is reported, and detection goes on: the later
+    // steps set the paths that every page needs.
+    try {
+        m_wc1->Load(QString::fromStdString(MenuSoundPath(m_install)));
+        m_wc1->PlayLooped();
+    } catch (...) {
+        ShowHandlerError(*Services().boxes, this, std::current_exception());
+    }
+
+    // 5: the end comes once this handler has returned; 6-8 still run.
+    if (!InstallationValid(m_install)) {
+        Services().boxes->Warning(
+            this, QStringLiteral("RODER must be installed in the same folder as the baron.exe in order to work."));
+        Services().appExit->RequestEnd();
+    }
+
+    // 6-8: paths and missing INI files.
+    SetObjDatPath(m_install);
+    EnsurePanelIni(m_install);
+    EnsureSimIni(m_install);
+}
+
+void TForm1::Button5Click()
+{
+    hide();
+    if (m_panel) {
+        m_panel->LaunchButton()->SetCaption(QStringLiteral("Launch\rQRX SP"));
+        SetTextColor(m_panel->LaunchButton(), Maroon);
+    }
+    // The graphics page reads the mode for its ground-density hint.
+    SetHintDisplay(true);
+    ChooseSinglePlayer(m_install);
+    if (m_panel)
+        m_panel->Open();
+}
+
+void TForm1::LMDButton2Click()
+{
+    hide();
+    if (m_panel) {
+        m_panel->LaunchButton()->SetCaption(QStringLiteral("Launch\rQRX MMP"));
+        SetTextColor(m_panel->LaunchButton(), Navy);
+        m_panel->FlyNowButton()->setEnabled(false);
+        m_panel->GameplayButton()->setEnabled(false);
+    }
+    ChooseMultiPlayer(m_install);
+    if (m_panel)
+        m_panel->Open();
+}
+
+} // namespace roder

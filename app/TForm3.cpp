@@ -1,0 +1,40 @@
+#include "app/TForm3.h"
+
+#include <QTimer>
+
+#include "app/WindowFrame.h"
+#include "widgets/AppTitle.h"
+#include "widgets/Artwork.h"
+#include "widgets/TBackgroundPicture.h"
+
+namespace roder {
+
+TForm3::TForm3(const TServices& services, int interval, QWidget* parent) : TTopLevelWindow(services, parent)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(ApplicationTitle());
+    SetFixedFrameWithoutButtons(this, DesignClientSize);
+    auto* picture = new TBackgroundPicture(IntroPicture(), this);
+    picture->setObjectName(QStringLiteral("Image1"));
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(interval);
+    connect(m_timer1, &QTimer::timeout, this, [this] { Handle([this] { Timer1Timer(); }); });
+    m_timer1->start();
+}
+
+void TForm3::SetWelcome(TTopLevelWindow* welcome)
+{
+    m_welcome = welcome;
+}
+
+void TForm3::Timer1Timer()
+{
+    m_timer1->stop(); // first, so a modal box shown by the welcome window cannot let it fire again
+    hide();
+    if (m_welcome)
+        m_welcome->Open();
+}
+
+} // namespace roder

@@ -1,0 +1,31 @@
+#pragma once
+// The intro window: the intro picture for three seconds, then the welcome window.
+// Timer1 runs from creation and acts once.
+#include <QPointer>
+
+#include "widgets/TTopLevelWindow.h"
+
+class QTimer;
+
+namespace roder {
+
+class TForm3 : public TTopLevelWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignClientSize{800, 600};
+    static constexpr int IntroInterval = 3000; // ms
+
+    explicit TForm3(const TServices& services, int interval = IntroInterval, QWidget* parent = nullptr);
+
+    // The window that follows; made after the intro, so given afterwards.
+    void SetWelcome(TTopLevelWindow* welcome);
+    QTimer* Timer1() const { return m_timer1; }
+
+    void Timer1Timer();
+
+private:
+    QTimer* m_timer1;
+    QPointer<TTopLevelWindow> m_welcome;
+};
+
+} // namespace roder

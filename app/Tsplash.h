@@ -1,0 +1,15 @@
+#pragma once
+// The splash page: the intro picture, filling the page; the first page of the page host.
+#include <QWidget>
+
+namespace roder {
+
+class Tsplash : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize DesignSize{800, 600};
+
+    explicit Tsplash(QWidget* parent = nullptr);
+};
+
+} // namespace roder
