@@ -142,7 +142,7 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
                                            "on a non-English version."),
                             this);
     note->setObjectName(QStringLiteral("LMDStaticText3"));
-    note->setFont(ArialFont(11));
+    note->setFont(ArialFont(12));
     note->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     note->setAlignment(Qt::AlignCenter);
     note->setGeometry(240, 488, 248, 82);

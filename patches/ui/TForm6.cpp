@@ -220,6 +220,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     }
     auto* title = MakeLabel(this, "LMDLabel22", QStringLiteral("Gunner Arc Settings"), {280, 2}, 27);
     title->setGeometry(280, 2, 265, 36);
+    title->setAlignment(Qt::AlignCenter);
     for (const TGroup& group : Groups)
         MakeLabel(this, group.name, QString::fromLatin1(group.head), group.headAt, 21);
 
@@ -241,6 +242,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     memo->setFont(ArialFont(19));
     SetTextColor(memo, kMaroon);
     memo->SetLines({QStringLiteral("Warning! Using this can corrupt your baron exe on a non-English version.")});
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the warning always fits
     Describe(memo, QStringLiteral("Warning"));
 
     auto* defaults = MakeButton(this, "LMDButton2", QStringLiteral("QRX Defaults"), {384, 520, 177, 49},

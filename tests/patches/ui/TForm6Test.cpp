@@ -1,0 +1,210 @@
+// The gunner arc window on a synthetic baron.exe.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "PatchWindowFixture.h"
+#include "patches/ui/TForm6.h"
+#include "support/FileChecks.h"
+#include "widgets/TButton.h"
+#include "widgets/TFloatSpinEdit.h"
+
+namespace roder::test {
+namespace {
+
+// The 11 fields, offsets ascending; the 8 bytes after 1484492 and after 1484516 are no field.
+constexpr std::array<std::uint32_t, 11> Offsets = {1484472, 1484476, 1484480, 1484484, 1484488, 1484492,
+                                                   1484504, 1484508, 1484512, 1484516, 1484528};
+
+std::vector<ByteRange> FieldBytes()
+{
+    std::vector<ByteRange> ranges;
+    for (std::uint32_t offset : Offsets)
+        ranges.push_back({offset, 4});
+    return ranges;
+}
+
+class TForm6Test : public ::testing::Test {
+protected:
+    TForm6& Window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<TForm6>(fixture.context);
+        return *m_window;
+    }
+    TForm6& Shown()
+    {
+        Window().Open();
+        return Window();
+    }
+    TFloatSpinEdit* Spin(int number)
+    {
+        return Window().findChild<TFloatSpinEdit*>(QStringLiteral("LMDExtSpinEdit%1").arg(number));
+    }
+    void Click(const char* button)
+    {
+        QTest::mouseClick(Window().findChild<TButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+
+    PatchWindowFixture fixture;
+
+private:
+    std::unique_ptr<TForm6> m_window;
+};
+
+TEST_F(TForm6Test, BeforeTheFirstLoadTheRangeHoldsItsMinimum)
+{
+    EXPECT_EQ(Window().windowTitle(), "Yep. More Super Secret Stuff");
+    EXPECT_TRUE(Window().windowFlags() & Qt::WindowMaximizeButtonHint); // sizable
+    EXPECT_EQ(Spin(1)->text(), "500");
+    for (int n = 2; n <= 11; ++n)
+        EXPECT_EQ(Spin(n)->text(), "0") << n;
+}
+
+TEST_F(TForm6Test, ControlsAreNamedByGroupAndLabel)
+{
+    const std::vector<std::pair<int, const char*>> names = {
+        {1, "Engaging Range"},           {2, "Rear Mount Min Elevation"}, {5, "Rear Mount Max Azimuth"},
+        {6, "Rear Mount Mask Altitude"}, {9, "Front Mount Max Azimuth"},  {11, "Tunnel Mount Min Elevation"}};
+    for (const auto& [number, name] : names)
+        EXPECT_EQ(Spin(number)->accessibleName(), name);
+    EXPECT_EQ(Spin(11)->toolTip(), Spin(2)->toolTip());
+    EXPECT_EQ(Spin(10)->toolTip(), Spin(6)->toolTip());
+    EXPECT_EQ(Spin(1)->toolTip(), "Range gunners will open fire at.");
+}
+
+struct ClampCase {
+    int control;
+    std::uint32_t offset;
+    float stored;
+    const char* shown;
+    float written;
+};
+
+TEST_F(TForm6Test, LoadClampsAndRoundsAndSaveWritesWhatIsShown)
+{
+    const std::vector<std::vector<ClampCase>> files = {
+        {{1, 1484472, 400, "500", 500},
+         {2, 1484476, 400, "360", 360},
+         {3, 1484480, -200, "-180", -180},
+         {4, 1484484, 74.6f, "75", 75},
+         {9, 1484512, -0.4f, "0", 0},
+         {11, 1484528, 12.5f, "13", 13}},
+        {{1, 1484472, 3000, "2500", 2500}, {7, 1484504, 359.6f, "360", 360}, {8, 1484508, -180.4f, "-180", -180}},
+    };
+    for (const auto& file : files) {
+        for (const ClampCase& c : file)
+            fixture.PutExeFloat(c.offset, c.stored);
+        Window().hide();
+        Shown();
+        for (const ClampCase& c : file)
+            EXPECT_EQ(Spin(c.control)->text(), c.shown) << "stored " << c.stored;
+        const std::string before = fixture.Exe();
+        Click("LMDButton1");
+        const std::string after = fixture.Exe();
+        EXPECT_TRUE(OnlyChangedWithin(before, after, FieldBytes()));
+        for (const ClampCase& c : file)
+            EXPECT_EQ(FloatAt(after, c.offset), c.written) << "stored " << c.stored;
+    }
+    EXPECT_TRUE(fixture.boxes->errors.isEmpty()) << fixture.boxes->errors.join("; ").toStdString();
+}
+
+TEST_F(TForm6Test, SavingTwiceWritesTheSameFortyFourBytes)
+{
+    for (std::size_t i = 0; i < Offsets.size(); ++i)
+        fixture.PutExeFloat(Offsets[i], static_cast<float>(i * 7 + 1) + (i == 0 ? 600 : 0));
+    Shown();
+    const std::string before = fixture.Exe();
+    Click("LMDButton1");
+    const std::string once = fixture.Exe();
+    Click("LMDButton1");
+    EXPECT_EQ(fixture.Exe(), once);
+    EXPECT_EQ(once, before); // whole numbers in range go back as they were
+}
+
+TEST_F(TForm6Test, LeavingAControlBringsItsTextIntoRange)
+{
+    Shown();
+    Spin(1)->selectAll();
+    QTest::keyClicks(Spin(1), QStringLiteral("5000"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Spin(1), &out);
+    EXPECT_EQ(Spin(1)->text(), "2500");
+    Click("LMDButton1");
+    EXPECT_EQ(fixture.ExeFloat(1484472), 2500);
+}
+
+TEST_F(TForm6Test, DefaultsAreShownAsWrittenAndSavedAtOnce)
+{
+    for (std::uint32_t offset : Offsets)
+        fixture.PutExeFloat(offset, offset == 1484472 ? 2000 : 33);
+    Shown();
+    const std::string before = fixture.Exe();
+    Click("LMDButton2");
+    const std::string after = fixture.Exe();
+
+    const std::array<const char*, 11> texts = {"1250.0", "-20.0", "75.0",  "110.0", "200.0", "-15.0",
+                                               "-60.0",  "80.0",  "100.0", "-20.0", "-45.0"};
+    const std::array<float, 11> values = {1250, -20, 75, 110, 200, -15, -60, 80, 100, -20, -45};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(Spin(i + 1)->text(), texts[i]);
+        EXPECT_EQ(FloatAt(after, Offsets[i]), values[i]) << "offset " << Offsets[i];
+    }
+    EXPECT_TRUE(OnlyChangedWithin(before, after, FieldBytes()));
+    EXPECT_TRUE(fixture.boxes->errors.isEmpty());
+}
+
+TEST_F(TForm6Test, ReopeningReloadsAndDiscardsUnsavedValues)
+{
+    Shown();
+    Spin(3)->SetValue(12);
+    Window().close();
+    Shown();
+    EXPECT_EQ(Spin(3)->text(), "75");
+}
+
+TEST_F(TForm6Test, AnotherBuildIsNeitherReadNorWritten)
+{
+    fixture.BreakBuildCheck();
+    fixture.PutExeFloat(1484480, 33);
+    const std::string before = fixture.Exe();
+    Shown();
+    EXPECT_EQ(Spin(1)->text(), "500"); // nothing read
+    EXPECT_EQ(Spin(3)->text(), "0");
+    Click("LMDButton1");
+    Click("LMDButton2");
+    EXPECT_EQ(fixture.boxes->informations, QStringList(3, QStringLiteral("Can not access secret info! Sorry.")));
+    EXPECT_EQ(Spin(1)->text(), "500"); // the defaults are not put in either
+    EXPECT_EQ(fixture.Exe(), before);
+    EXPECT_TRUE(fixture.boxes->errors.isEmpty());
+}
+
+TEST_F(TForm6Test, FileErrorsAreShown)
+{
+    Shown();
+    {
+        PermissionsGuard guard(fixture.folder.Path(ExeName));
+        ASSERT_TRUE(guard.MakeReadOnly());
+        const std::string before = fixture.Exe();
+        Click("LMDButton1");
+        Click("LMDButton2");
+        Window().hide();
+        Shown();
+        EXPECT_EQ(fixture.boxes->errors, QStringList(3, QStringLiteral("File access denied")));
+        EXPECT_TRUE(IsReadOnly(fixture.folder.Path(ExeName)));
+        EXPECT_EQ(fixture.Exe(), before);
+    }
+    fixture.boxes->errors.clear();
+    std::filesystem::remove(fixture.folder.Path(ExeName));
+    Click("LMDButton1");
+    EXPECT_EQ(fixture.boxes->errors, QStringList{"File not found"});
+    EXPECT_FALSE(fixture.folder.Exists(ExeName));
+}
+
+} // namespace
+} // namespace roder::test
