@@ -3,6 +3,8 @@
 // the page context pointing into it and message boxes that only record.
 #include <QSize>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +53,22 @@ struct PatchWindowFixture {
     TServices services = ServicesWith(boxes);
     QSize hostSize{800, 600};
     TPageContext context;
+};
+
+// A test of one window, made on first use and kept for the whole test.
+template <typename TWindow> class PatchWindowTest : public ::testing::Test {
+protected:
+    TWindow& Window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<TWindow>(fixture.context);
+        return *m_window;
+    }
+
+    PatchWindowFixture fixture;
+
+private:
+    std::unique_ptr<TWindow> m_window;
 };
 
 } // namespace roder::test

@@ -36,14 +36,8 @@ std::uint32_t GermanOffset(int entry)
     return TableOffset + 8 * static_cast<std::uint32_t>(entry);
 }
 
-class TForm5Test : public ::testing::Test {
+class TForm5Test : public PatchWindowTest<TForm5> {
 protected:
-    TForm5& Window()
-    {
-        if (!m_window)
-            m_window = std::make_unique<TForm5>(fixture.context);
-        return *m_window;
-    }
     TForm5& Shown()
     {
         Window().SetDecimalPoint(QStringLiteral("."));
@@ -63,11 +57,6 @@ protected:
         Edit(number)->selectAll();
         QTest::keyClicks(Edit(number), text);
     }
-
-    PatchWindowFixture fixture;
-
-private:
-    std::unique_ptr<TForm5> m_window;
 };
 
 TEST_F(TForm5Test, BeforeTheFirstLoad)

@@ -29,14 +29,8 @@ std::vector<ByteRange> FieldBytes()
     return ranges;
 }
 
-class TForm6Test : public ::testing::Test {
+class TForm6Test : public PatchWindowTest<TForm6> {
 protected:
-    TForm6& Window()
-    {
-        if (!m_window)
-            m_window = std::make_unique<TForm6>(fixture.context);
-        return *m_window;
-    }
     TForm6& Shown()
     {
         Window().Open();
@@ -50,11 +44,6 @@ protected:
     {
         QTest::mouseClick(Window().findChild<TButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
-
-    PatchWindowFixture fixture;
-
-private:
-    std::unique_ptr<TForm6> m_window;
 };
 
 TEST_F(TForm6Test, BeforeTheFirstLoadTheRangeHoldsItsMinimum)
