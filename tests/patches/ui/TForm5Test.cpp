@@ -1,5 +1,5 @@
 // The mission distribution window on a synthetic baron.exe.
-#include <QAccessible>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +71,10 @@ TEST_F(TForm5Test, BeforeTheFirstLoad)
     EXPECT_EQ(Edit(30)->text(), "0.0");
     EXPECT_FALSE(SaveButton()->isEnabled());
     EXPECT_EQ(SaveButton()->toolTip(), "Press to save Super Secret Settings.");
+    const QStringList note = window.findChild<QLabel*>(QStringLiteral("LMDStaticText3"))->text().split('\n');
+    ASSERT_EQ(note.size(), 4);
+    EXPECT_EQ(note[2], "Using this can corrupt your baron.exe "); // the blank stays
+    EXPECT_EQ(note[3], "on a non-English version.");
 }
 
 TEST_F(TForm5Test, EachEntryLoadsIntoItsEditsAndOnlyFourRowsAreLocked)
