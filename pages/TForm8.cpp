@@ -70,6 +70,8 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     SetTextColor(note, Qt::black);
     note->SetLines({QStringLiteral("Checking a box will make the Icons of that type show on the mission map.")});
     note->setGeometry(232, 376, 321, 57);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note->setAccessibleName(QStringLiteral("Note"));
 
     auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49}, TTextShadow::None,

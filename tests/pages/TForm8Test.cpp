@@ -163,6 +163,19 @@ TEST_F(TMapIconFixture, ShortFileLeavesBoxesAndMaskAsTheyWere)
     EXPECT_EQ(window.CurrentMask(), 5);
 }
 
+TEST(TForm8, UsesWhicheverPrefsFileTheModeNames)
+{
+    PageFixture fixture(test::TMode::MultiPlayer);
+    const std::string singleBefore = fixture.folder.Read(synthetic::SinglePrefsName);
+    TForm8 window(fixture.context);
+    window.Open();
+    EXPECT_EQ(window.CurrentMask(), synthetic::SyntheticMapIconMask(true));
+    QTest::mouseClick(Box(window, 1), Qt::LeftButton);
+    QTest::mouseClick(Control<TButton>(window, "LMDButton1"), Qt::LeftButton);
+    EXPECT_EQ(test::UInt16At(fixture.PrefsBytes(), 2), synthetic::SyntheticMapIconMask(true) - 1);
+    EXPECT_EQ(fixture.folder.Read(synthetic::SinglePrefsName), singleBefore);
+}
+
 TEST_F(TMapIconFixture, IsASeparateFixedWindowWithItsNoteAndHiddenMask)
 {
     Open();

@@ -259,6 +259,21 @@ TEST(Tfgameplay, ReadOnlySimIniFailsTheSaveAfterThePrefsFile)
     EXPECT_EQ(fixture.folder.Read(synthetic::SimIniName), iniBefore);
 }
 
+TEST(Tfgameplay, FailedPrefsSaveLeavesRb2simAlone)
+{
+    PageFixture fixture;
+    fixture.WriteFile(synthetic::SimIniName, "[baron]\r\ngroundgunnerbase=30\r\n");
+    auto page = fixture.Show<Tfgameplay>();
+    const std::string iniBefore = fixture.folder.Read(synthetic::SimIniName);
+    Control<TSpinEdit>(*page, "LMDSpinEdit4")->SetValue(500);
+    fixture.RemoveFile(fixture.PrefsName());
+    Save(*page);
+
+    ASSERT_EQ(fixture.boxes->errors.size(), 1);
+    EXPECT_EQ(fixture.boxes->errors[0].toStdString(), InOutErrorText(ioerr::FileNotFound));
+    EXPECT_EQ(fixture.folder.Read(synthetic::SimIniName), iniBefore);
+}
+
 TEST(Tfgameplay, ShortFileStopsTheLoadAtTheFirstFieldThatDoesNotFit)
 {
     // Values unlike the design ones (boxes ticked, spins 100, lists without an item).
