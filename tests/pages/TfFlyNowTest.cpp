@@ -142,8 +142,9 @@ TEST(TfFlyNow, PlaneListsHoldThePlaneCodeRows)
     ASSERT_EQ(enemy->count(), 39);
     for (int i = 0; i < enemy->count(); ++i) {
         EXPECT_EQ(enemy->itemText(i).toStdString(), codes[static_cast<std::size_t>(i)].item);
-        if (i < player->count())
+        if (i < player->count()) {
             EXPECT_EQ(player->itemText(i), enemy->itemText(i));
+        }
     }
     EXPECT_EQ(player->itemText(22).toStdString(), "Sopwith Snipe");
 }
