@@ -493,6 +493,11 @@ TEST(GraphicsLayout, DesignPlacesNamesAndColours)
     EXPECT_EQ(sight->PageStep(), 250);
     EXPECT_EQ(graphics.List("LMDComboBox2")->count(), 2);
     EXPECT_EQ(graphics.List("LMDComboBox2")->itemText(1), "Direct Draw");
+
+    fixture.hostSize = QSize(1000, 750); // the page fills the host and scales its controls
+    GraphicsPage scaled(fixture);
+    EXPECT_EQ(scaled.page->size(), QSize(1000, 750));
+    EXPECT_EQ(scaled.Get<TButton>("LMDButton1")->geometry(), QRect(750, 650, 191, 61));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "PageTestSupport.h"
 #include "pages/TfMusic.h"
 #include "patches/TExePatchFile.h"
+#include "patches/ui/TForm5.h"
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
+#include "widgets/TEdit.h"
 #include "widgets/TLabel.h"
 #include "widgets/TPaintBox.h"
 #include "widgets/TTrackBar.h"
@@ -237,7 +239,30 @@ TEST_P(SoundSecretTest, MissingExecutableReportsTheFileError)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_P(SoundSecretTest, ReadOnlyExecutableCannotBeOpenedAndReportsTheFileError)
+{
+    PermissionsGuard guard(fixture->folder.Path("baron.exe"));
+    ASSERT_TRUE(guard.MakeReadOnly());
+    SoundPage sound(*fixture);
+    sound.DoubleClickSpot();
+    EXPECT_EQ(fixture->boxes->errors, QStringList{"File access denied"});
+    EXPECT_FALSE(window->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, SoundSecretTest, ::testing::Values(TMode::SinglePlayer, TMode::MultiPlayer));
+
+TEST(SoundSecret, OpensTheRealMissionWindowWhichLoadsTheExecutablesTable)
+{
+    PageFixture fixture;
+    TForm5 missionWindow(fixture.context);
+    fixture.context.missionWindow = &missionWindow;
+    SoundPage sound(fixture);
+    sound.DoubleClickSpot();
+    EXPECT_TRUE(fixture.boxes->Silent()) << fixture.boxes->errors.join('\n').toStdString();
+    EXPECT_TRUE(missionWindow.isVisible());
+    // Its load ran: the first value of the table replaced the design "0".
+    EXPECT_NE(Control<TEdit>(missionWindow, "LMDEdit1")->text(), "0");
+}
 
 } // namespace
 } // namespace roder::test
