@@ -217,5 +217,14 @@ TEST(TfFlyNow, SaveAfterAFailedLoadWritesOnlyWhatItKnows)
         EXPECT_EQ(test::Int32At(after, offset), 0) << "gap, never written: " << offset;
 }
 
+TEST(TfFlyNow, FillsThePageHostAndScalesItsControls)
+{
+    PageFixture fixture;
+    fixture.hostSize = QSize(1000, 750);
+    auto page = fixture.Show<TfFlyNow>();
+    EXPECT_EQ(page->size(), QSize(1000, 750));
+    EXPECT_EQ(Control<TButton>(*page, "LMDButton1")->geometry(), QRect(750, 650, 191, 61));
+}
+
 } // namespace
 } // namespace roder

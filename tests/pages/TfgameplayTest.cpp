@@ -387,5 +387,14 @@ TEST(Tfgameplay, MapIconButtonShowsTheMapIconWindowAndKeepsUnsavedChanges)
     EXPECT_TRUE(fixture.boxes->Silent());
 }
 
+TEST(Tfgameplay, FillsThePageHostAndScalesItsControls)
+{
+    PageFixture fixture;
+    fixture.hostSize = QSize(1000, 750);
+    auto page = fixture.Show<Tfgameplay>();
+    EXPECT_EQ(page->size(), QSize(1000, 750));
+    EXPECT_EQ(Control<TButton>(*page, "LMDButton1")->geometry(), QRect(750, 650, 191, 61));
+}
+
 } // namespace
 } // namespace roder
