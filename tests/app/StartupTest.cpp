@@ -1,0 +1,323 @@
+// Start-up on a synthetic game folder: the installation detection run by showing the
+// welcome window, the two play modes, and the intro timer.
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "app/TForm3.h"
+#include "gamefiles/TSimIniFile.h"
+#include "widgets/Styling.h"
+#include "widgets/TButton.h"
+#include "widgets/THintController.h"
+#include "widgets/TWavePlayer.h"
+
+namespace roder {
+namespace {
+
+using test::FakeWorld;
+
+const QString MissingExeWarning =
+    QStringLiteral("RODER must be installed in the same folder as the baron.exe in order to work.");
+
+struct StartupTest : ::testing::Test {
+    // Makes the folder, then the shell on it.
+    void Make(const synthetic::TSyntheticOptions& options)
+    {
+        synthetic::MakeSyntheticGameFolder(folder.Root(), options);
+        MakeShell();
+    }
+    void MakeShell(int introInterval = test::NeverInterval)
+    {
+        shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, test::CountingFactories(pages),
+                                                    introInterval);
+    }
+    // Shows the welcome window, which runs the detection.
+    void Detect() { shell->Welcome()->Open(); }
+    const TInstallContext& Install() const { return shell->Install(); }
+
+    test::TempFolder folder;
+    FakeWorld world;
+    std::vector<QPointer<test::TCountingPage>> pages;
+    std::unique_ptr<TApplicationShell> shell;
+};
+
+synthetic::TSyntheticOptions WithExes(std::vector<std::string> names)
+{
+    synthetic::TSyntheticOptions options;
+    options.exeNames = std::move(names);
+    return options;
+}
+
+struct VariantCase {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::string expected;
+};
+
+TEST_F(StartupTest, LastExistingVariantInTableOrderWinsAndFoldersDoNotCount)
+{
+    const VariantCase cases[] = {
+        {{"baroni.exe"}, {}, "baroni.exe"},
+        {{"baron.exe", "baronf.exe"}, {}, "baronf.exe"},
+        {{"baron.exe", "barong.exe"}, {}, "barong.exe"},
+        {{"barong.exe", "barons.exe", "baroni.exe"}, {}, "barong.exe"},
+        {{"baroni.exe"}, {"baronf.exe"}, "baroni.exe"},
+        {{}, {"baron.exe"}, ""},
+        {{}, {}, ""},
+    };
+    for (const VariantCase& c : cases) {
+        test::TempFolder game;
+        synthetic::MakeSyntheticGameFolder(game.Root(), WithExes(c.files));
+        for (const std::string& name : c.folders)
+            game.Write(name + "/inside", "x");
+        FakeWorld world;
+        std::vector<QPointer<test::TCountingPage>> made;
+        TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
+        shell.Welcome()->Open();
+
+        SCOPED_TRACE(c.expected.empty() ? "no variant" : c.expected);
+        EXPECT_EQ(shell.Install().GameFolder, game.Root());
+        EXPECT_EQ(shell.Install().GameExeName, c.expected);
+        const bool missing = c.expected.empty();
+        EXPECT_EQ(world.boxes->warnings, missing ? QStringList{MissingExeWarning} : QStringList{});
+        EXPECT_EQ(world.log->events.contains(QStringLiteral("end")), missing);
+        EXPECT_TRUE(world.boxes->errors.isEmpty()) << world.boxes->errors.join('\n').toStdString();
+    }
+}
+
+TEST_F(StartupTest, DetectionFillsThePathsStartsTheLoopingSoundAndSwitchesHintsOn)
+{
+    InstallHintWindow(*qApp);
+    SetHintDisplay(false);
+    Make({});
+    Detect();
+
+    EXPECT_TRUE(shell->Welcome()->isVisible());
+    EXPECT_TRUE(HintController()->Enabled());
+    EXPECT_EQ(Install().ObjDatPath, folder.Root() + "data/objdat.dat");
+    EXPECT_EQ(Install().SimIniPath, folder.Root() + "rb2sim.ini");
+    EXPECT_TRUE(Install().PrefsPath.empty()); // set by the mode choice
+    EXPECT_EQ(world.log->events, (QStringList{QStringLiteral("load ") + QString::fromStdString(folder.Root()) +
+                                                  QStringLiteral("shellsnd\\menu2.wav"),
+                                              QStringLiteral("play")}));
+    EXPECT_TRUE(world.boxes->warnings.isEmpty());
+}
+
+// The warning comes before the INI files are made; the end request after the box.
+struct WarningWatcher : test::FakeBoxes {
+    void Warning(QWidget* parent, const QString& text) override
+    {
+        FakeBoxes::Warning(parent, text);
+        iniExistedAtWarning = platform::FileExists(folder + "roder.ini") || platform::FileExists(folder + "rb2sim.ini");
+        endBeforeWarning = log->events.contains(QStringLiteral("end"));
+    }
+    std::string folder;
+    std::shared_ptr<test::EventLog> log;
+    bool iniExistedAtWarning = true;
+    bool endBeforeWarning = true;
+};
+
+TEST_F(StartupTest, NoVariantWarnsThenRequestsTheEndAndStillCreatesTheIniFiles)
+{
+    synthetic::TSyntheticOptions options = WithExes({});
+    options.simIni = false;
+    options.panelIni = false;
+    auto watcher = std::make_shared<WarningWatcher>();
+    watcher->folder = folder.Root();
+    watcher->log = world.log;
+    world.services.boxes = watcher;
+    Make(options);
+    Detect();
+
+    EXPECT_EQ(watcher->warnings, QStringList{MissingExeWarning});
+    EXPECT_FALSE(watcher->iniExistedAtWarning);
+    EXPECT_FALSE(watcher->endBeforeWarning);
+    EXPECT_EQ(world.log->events.count(QStringLiteral("end")), 1);
+    EXPECT_TRUE(folder.Exists("roder.ini"));
+    EXPECT_TRUE(folder.Exists("rb2sim.ini"));
+    EXPECT_EQ(Install().SimIniPath, folder.Root() + "rb2sim.ini");
+    EXPECT_FALSE(shell->MainPanel()->isVisible());
+}
+
+TEST_F(StartupTest, MissingIniFilesAreCreatedWithDefaultsAndExistingOnesLeftByteForByte)
+{
+    struct Case {
+        bool panelIni;
+        bool simIni;
+    };
+    const std::string oddPanel = "; mine\n[settings]\naczoom=150\n";
+    const std::string oddSim = "[baron]\r\ntailgunnerbase=3";
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.panelIni) + std::to_string(c.simIni));
+        test::TempFolder game;
+        synthetic::TSyntheticOptions options;
+        options.panelIni = options.simIni = false;
+        synthetic::MakeSyntheticGameFolder(game.Root(), options);
+        if (c.panelIni)
+            game.Write("roder.ini", oddPanel);
+        if (c.simIni)
+            game.Write("rb2sim.ini", oddSim);
+        FakeWorld world;
+        std::vector<QPointer<test::TCountingPage>> made;
+        TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
+        shell.Welcome()->Open();
+
+        if (c.panelIni) {
+            EXPECT_EQ(game.Read("roder.ini"), oddPanel);
+        } else {
+            const TPanelIniFile panel(game.Root());
+            EXPECT_EQ(panel.ReadInt("aczoom", -1), 100);
+            EXPECT_EQ(panel.ReadInt("fxzoom", -1), 100);
+            EXPECT_EQ(panel.ReadInt("objzoom", -1), 100);
+            EXPECT_EQ(panel.ReadInt("mindist", -1), 2000);
+        }
+        if (c.simIni) {
+            EXPECT_EQ(game.Read("rb2sim.ini"), oddSim);
+        } else {
+            const TSimIniFile sim(game.Root());
+            EXPECT_EQ(sim.ReadInt("groundgunnernoise", -1), 800);
+            EXPECT_EQ(sim.ReadInt("prefsGEasy", -1), 2000);
+        }
+        EXPECT_TRUE(world.boxes->errors.isEmpty());
+    }
+}
+
+TEST_F(StartupTest, AMenuSoundThatCannotBeLoadedIsReportedAndDetectionGoesOn)
+{
+    synthetic::TSyntheticOptions options = WithExes({});
+    options.menuSound = false;
+    options.simIni = false;
+    world.services.wavePlayer = std::make_shared<TWavePlayer>(); // the real text
+    Make(options);
+    Detect();
+
+    const std::string soundPath = folder.Root() + "shellsnd\\menu2.wav";
+    EXPECT_EQ(world.boxes->errors, QStringList{QString::fromStdString("Cannot open file " + soundPath)});
+    EXPECT_EQ(world.boxes->warnings, QStringList{MissingExeWarning});
+    EXPECT_EQ(Install().ObjDatPath, folder.Root() + "data/objdat.dat");
+    EXPECT_EQ(Install().SimIniPath, folder.Root() + "rb2sim.ini");
+    EXPECT_TRUE(folder.Exists("roder.ini"));
+    EXPECT_TRUE(folder.Exists("rb2sim.ini"));
+}
+
+TEST_F(StartupTest, AnIniFileThatCannotBeCreatedEndsTheDetectionThere)
+{
+    synthetic::TSyntheticOptions options;
+    options.panelIni = false;
+    options.simIni = false;
+    synthetic::MakeSyntheticGameFolder(folder.Root(), options);
+    folder.Write("roder.ini/blocker", "x"); // a folder where roder.ini should go
+    MakeShell();
+    Detect();
+
+    ASSERT_EQ(world.boxes->errors.size(), 1);
+    EXPECT_EQ(world.boxes->errors.front(), QString::fromStdString("Unable to write to " + folder.Root() + "roder.ini"));
+    EXPECT_EQ(Install().ObjDatPath, folder.Root() + "data/objdat.dat");
+    EXPECT_TRUE(Install().SimIniPath.empty());
+    EXPECT_FALSE(folder.Exists("rb2sim.ini"));
+    EXPECT_TRUE(shell->Welcome()->isVisible());
+}
+
+struct ModeCase {
+    const char* button;
+    std::uint8_t singlePlayer;
+    const char* prefs;
+    QString caption;
+    QColor colour;
+    bool gameplayAndFlyNow;
+};
+
+TEST_F(StartupTest, TheModeButtonsCompleteTheContextAndSetUpTheMainPanel)
+{
+    const ModeCase cases[] = {
+        {"LMDButton1", 1, "data/rbprefs.dat", QStringLiteral("Launch\rQRX SP"), QColor(128, 0, 0), true},
+        {"LMDButton2", 0, "data/multi/mpprefs.dat", QStringLiteral("Launch\rQRX MMP"), QColor(0, 0, 128), false},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        test::TempFolder game;
+        synthetic::MakeSyntheticGameFolder(game.Root());
+        FakeWorld world;
+        std::vector<QPointer<test::TCountingPage>> made;
+        TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
+        shell.Welcome()->Open();
+        auto* button = shell.Welcome()->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        EXPECT_FALSE(shell.Welcome()->isVisible());
+        EXPECT_TRUE(shell.MainPanel()->isVisible());
+        EXPECT_EQ(shell.Install().SinglePlayer, c.singlePlayer);
+        EXPECT_EQ(shell.Install().PrefsPath, game.Root() + c.prefs);
+        TForm2* panel = shell.MainPanel();
+        auto* launch = panel->findChild<TButton*>(QStringLiteral("LMDButton5"));
+        EXPECT_EQ(launch->Caption(), c.caption);
+        EXPECT_EQ(launch->text(), QString(c.caption).replace('\r', '\n'));
+        EXPECT_EQ(TextColor(launch), c.colour);
+        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("LMDButton4"))->isEnabled(), c.gameplayAndFlyNow);
+        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("LMDButton6"))->isEnabled(), c.gameplayAndFlyNow);
+        EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("LMDButton3"))->isEnabled());
+        EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("LMDButton2"))->isEnabled());
+    }
+}
+
+TEST_F(StartupTest, TheWelcomeWindowShowsItsTextAndButtons)
+{
+    Make({});
+    TForm1* welcome = shell->Welcome();
+    EXPECT_EQ(welcome->size(), QSize(482, 367));
+    EXPECT_EQ(welcome->windowTitle(), QStringLiteral("Korvane Control Panel"));
+    EXPECT_FALSE(welcome->windowFlags() &
+                 (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    const QStringList lines = welcome->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().split('\n');
+    EXPECT_EQ(lines.front(), QStringLiteral("Welcome to the Korvane Control Panel!"));
+    EXPECT_EQ(lines.back(), QStringLiteral("Version: 14Oct03"));
+    auto* single = welcome->findChild<TButton*>(QStringLiteral("LMDButton1"));
+    auto* multi = welcome->findChild<TButton*>(QStringLiteral("LMDButton2"));
+    EXPECT_EQ(single->Caption(), QStringLiteral("QRX Single Player"));
+    EXPECT_EQ(multi->Caption(), QStringLiteral("QRX Multi Player"));
+    EXPECT_EQ(TextColor(single), QColor(128, 0, 0));
+    EXPECT_EQ(TextColor(multi), QColor(0, 0, 128));
+    EXPECT_TRUE(single->font().bold() && single->font().italic());
+    EXPECT_LT(single->x(), multi->x());
+}
+
+TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
+{
+    synthetic::MakeSyntheticGameFolder(folder.Root());
+    MakeShell(20);
+    TForm3* intro = shell->Intro();
+    EXPECT_EQ(intro->Timer1()->interval(), 20);
+    EXPECT_TRUE(intro->Timer1()->isActive());
+    shell->Start();
+    EXPECT_TRUE(intro->isVisible());
+    EXPECT_EQ(intro->size(), QSize(800, 600));
+    EXPECT_FALSE(shell->Welcome()->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 5000));
+    EXPECT_FALSE(intro->isVisible());
+    EXPECT_FALSE(intro->Timer1()->isActive());
+    // The user picks a mode; the intro and the welcome window stay away.
+    QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QStringLiteral("LMDButton1")), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_FALSE(intro->isVisible());
+    EXPECT_FALSE(shell->Welcome()->isVisible());
+    EXPECT_EQ(world.log->events.count(QStringLiteral("play")), 1); // detection ran once
+}
+
+TEST(IntroWindow, DefaultIntervalIsThreeSeconds)
+{
+    FakeWorld world;
+    TForm3 intro(world.services);
+    EXPECT_EQ(intro.Timer1()->interval(), 3000);
+    EXPECT_EQ(intro.Timer1()->objectName(), QStringLiteral("Timer1"));
+    EXPECT_EQ(intro.windowTitle(), QStringLiteral("Korvane Control Panel"));
+}
+
+} // namespace
+} // namespace roder

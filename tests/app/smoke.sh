@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Smoke test of the real program: started from a synthetic game folder under Xvfb (from
+# another working folder), the intro window must appear, then the welcome window in its
+# place, and the missing roder.ini and rb2sim.ini must be created in the game folder.
+# usage: smoke.sh <roder binary> <make-game-folder binary>
+# Needs the Debian packages xvfb and x11-utils (xwininfo).
+set -euo pipefail
+
+roder=$1
+maker=$2
+title='"Korvane Control Panel"'
+for tool in Xvfb xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "smoke: $tool is missing (packages xvfb, x11-utils)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/roder-smoke.XXXXXX")
+app_pid=
+xvfb_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke: $*" >&2
+  if [ -s "$work/roder.log" ]; then
+    echo "--- program output:" >&2
+    cat "$work/roder.log" >&2
+  fi
+  exit 1
+}
+
+game="$work/game folder"
+"$maker" "$game" >/dev/null
+rm -f "$game/roder.ini" "$game/rb2sim.ini"
+cp "$roder" "$game/roder"
+
+# The server picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1288x1002x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=":$(head -n1 "$work/display")"
+
+cd /
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$game/roder" >"$work/roder.log" 2>&1 &
+app_pid=$!
+
+# Sizes (WxH) of the program's windows now on screen.
+shown_windows() {
+  local id info
+  for id in $(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "$title" | awk '{print $1}'); do
+    info=$(xwininfo -display "$display" -id "$id" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    echo "$(awk '/Width:/ {print $2}' <<<"$info")x$(awk '/Height:/ {print $2}' <<<"$info")"
+  done
+}
+
+# wait_until <seconds> <test command...>
+wait_until() {
+  local tenths=$(($1 * 10))
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  return 1
+}
+intro_alone() { [ "$(shown_windows)" = "800x600" ]; }
+welcome_alone() { [ "$(shown_windows)" = "482x367" ]; }
+ini_files_made() { [ -f "$game/roder.ini" ] && [ -f "$game/rb2sim.ini" ]; }
+
+wait_until 10 intro_alone || fail "no intro window (on screen: $(shown_windows | tr '\n' ' '))"
+started=$(date +%s.%N)
+wait_until 10 welcome_alone || fail "no welcome window after the intro (on screen: $(shown_windows | tr '\n' ' '))"
+waited=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+wait_until 5 ini_files_made || fail "roder.ini or rb2sim.ini not created in the game folder"
+grep -q '^\[settings\]' "$game/roder.ini" || fail "roder.ini has no [settings] section"
+grep -qi '^\[baron\]' "$game/rb2sim.ini" || fail "rb2sim.ini has no [baron] section"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+echo "smoke: intro, then the welcome window ${waited} s later, INI files created"
