@@ -1,0 +1,104 @@
+// The real windows: the eleven made at start in their order, and the main panel
+// opening the real settings pages on a synthetic game folder in both modes.
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+
+namespace roder {
+namespace {
+
+struct RealShell {
+    RealShell()
+    {
+        synthetic::MakeSyntheticGameFolder(folder.Root());
+        shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, TWindowFactories::Default(),
+                                                    test::NeverInterval);
+    }
+    void ChooseMode(const char* button)
+    {
+        shell->Welcome()->Open();
+        QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    test::TempFolder folder;
+    test::FakeWorld world;
+    std::unique_ptr<TApplicationShell> shell;
+};
+
+TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)
+{
+    RealShell rig;
+    const std::vector<QWidget*> windows = rig.shell->Windows();
+    const std::pair<const char*, const char*> expected[] = {
+        {"roder::TForm3", "Form3"},   {"roder::TForm1", "Form1"},         {"roder::TForm4", "Form4"},
+        {"roder::Tsplash", "splash"}, {"roder::TForm2", "Form2"},         {"roder::TfFlyNow", "fFlyNow"},
+        {"roder::TfMusic", "fMusic"}, {"roder::Tfgameplay", "fgameplay"}, {"roder::TForm5", "Form5"},
+        {"roder::TForm6", "Form6"},   {"roder::TForm8", "Form8"},
+    };
+    ASSERT_EQ(windows.size(), std::size(expected));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        ASSERT_NE(windows[i], nullptr) << i;
+        EXPECT_STREQ(windows[i]->metaObject()->className(), expected[i].first) << i;
+        EXPECT_EQ(windows[i]->objectName(), QString::fromLatin1(expected[i].second)) << i;
+        EXPECT_FALSE(windows[i]->isVisible()) << expected[i].second;
+    }
+    const TPageContext& context = rig.shell->PageContext();
+    EXPECT_EQ(context.missionWindow, windows[8]);
+    EXPECT_EQ(context.gunnerArcWindow, windows[9]);
+    EXPECT_EQ(context.mapIconWindow, windows[10]);
+    EXPECT_EQ(context.pageHostSize, &rig.shell->PageHostSize());
+    for (int i : {0, 1, 4})
+        EXPECT_EQ(windows[i]->windowTitle(), QStringLiteral("Korvane Control Panel")) << i;
+
+    rig.shell->Start();
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(windows[i]->isVisible(), i == 0) << expected[i].second;
+    EXPECT_TRUE(rig.world.boxes->errors.isEmpty()) << rig.world.boxes->errors.join('\n').toStdString();
+}
+
+struct PageCase {
+    const char* button;
+    const char* className;
+};
+
+TEST(Windows, EachPageButtonOpensItsPageLoadedFromTheGameFiles)
+{
+    const PageCase cases[] = {
+        {"LMDButton4", "roder::Tfgameplay"},
+        {"LMDButton3", "roder::TForm4"},
+        {"LMDButton6", "roder::TfFlyNow"},
+        {"LMDButton2", "roder::TfMusic"},
+    };
+    RealShell rig;
+    rig.ChooseMode("LMDButton1");
+    TForm2* panel = rig.shell->MainPanel();
+    for (const PageCase& c : cases) {
+        QTest::mouseClick(panel->findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+        ASSERT_NE(panel->CurrentPage(), nullptr) << c.button;
+        EXPECT_STREQ(panel->CurrentPage()->metaObject()->className(), c.className);
+        EXPECT_TRUE(panel->CurrentPage()->isVisible()) << c.button;
+        EXPECT_EQ(panel->CurrentPage()->size(), rig.shell->PageHostSize()) << c.button;
+    }
+    EXPECT_TRUE(rig.world.boxes->errors.isEmpty()) << rig.world.boxes->errors.join('\n').toStdString();
+}
+
+TEST(Windows, GroundDensityHintOnlyInMultiplayer)
+{
+    for (const auto& [button, hinted] : {std::pair{"LMDButton1", false}, std::pair{"LMDButton2", true}}) {
+        RealShell rig;
+        rig.ChooseMode(button);
+        TForm2* panel = rig.shell->MainPanel();
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("LMDButton3")), Qt::LeftButton);
+        auto* density = panel->CurrentPage()->findChild<QWidget*>(QStringLiteral("LMDSpinEdit7"));
+        ASSERT_NE(density, nullptr);
+        EXPECT_EQ(!density->toolTip().isEmpty(), hinted) << button;
+        EXPECT_TRUE(rig.world.boxes->errors.isEmpty()) << rig.world.boxes->errors.join('\n').toStdString();
+    }
+}
+
+} // namespace
+} // namespace roder
