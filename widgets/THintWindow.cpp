@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -22,7 +23,6 @@ const QColor Aqua(0, 255, 255);
 THintWindow::THintWindow(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(ArialFont(13, false, false));
@@ -51,23 +51,33 @@ void THintWindow::ShowHint(const QString& text, const QPoint& globalPointer)
             place.setY(globalPointer.y() - size.height() - 4);
     }
     setGeometry(QRect(place, size));
+    // The shape comes from a mask, so it needs no compositing window manager.
+    const QPainterPath shape = Shape();
+    setMask(QRegion(shape.toFillPolygon().toPolygon()) +
+            QRegion(shape.translated(ShadowDepth, ShadowDepth).toFillPolygon().toPolygon()));
     show();
     update();
     m_hideTimer.start();
 }
 
+QPainterPath THintWindow::Shape() const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, width() - ShadowDepth, height() - ShadowDepth), Corner, Corner);
+    return shape;
+}
+
 void THintWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), Qt::black); // the shadow, where the mask lets it show
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(0.5, 0.5, width() - ShadowDepth - 1.0, height() - ShadowDepth - 1.0);
-    QPainterPath shape;
-    shape.addRoundedRect(body, Corner, Corner);
-    painter.fillPath(shape.translated(ShadowDepth, ShadowDepth), QColor(0, 0, 0, 170));
+    const QPainterPath shape = Shape();
     painter.fillPath(shape, Aqua);
     painter.setPen(QColor(0, 110, 120));
     painter.drawPath(shape);
     painter.setPen(palette().color(QPalette::ToolTipText));
+    const QRectF body = shape.boundingRect();
     painter.drawText(body.adjusted(Padding, Padding, -Padding, -Padding), Qt::TextWordWrap | Qt::AlignLeft, m_text);
 }
 

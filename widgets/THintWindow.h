@@ -1,6 +1,7 @@
 #pragma once
 // The application's hint window: aqua fill with rounded corners, a 4-pixel black shadow,
 // Arial 13 pixels in the hint text colour; it hides itself 3500 ms after it is shown.
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPainterPath Shape() const; // the body; the shadow is the same shape moved by ShadowDepth
+
     QString m_text;
     QTimer m_hideTimer;
 };
