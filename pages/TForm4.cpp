@@ -1,5 +1,7 @@
 #include "pages/TForm4.h"
 
+#include <iterator>
+
 #include "gamefiles/DetailDistances.h"
 #include "gamefiles/TSimIniFile.h"
 #include "pages/PageControls.h"
@@ -253,11 +255,13 @@ void TForm4::FormShow()
 
     RendererCode = prefs.ReadInt32(kRendererOffset);
     m_rendererRead = true;
-    for (int entry = 0; entry < static_cast<int>(std::size(kRenderers)); ++entry)
+    for (int entry = 0; entry < static_cast<int>(std::size(kRenderers)); ++entry) {
         if (RendererCode == kRenderers[entry].code) {
             LMDComboBox2->SetItemIndex(entry);
             ShowRenderer(entry);
+            break;
         }
+    }
     prefs.Close();
 
     LoadIniFields(TPanelIniFile(m_context.install->GameFolder), m_iniFields);
