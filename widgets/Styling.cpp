@@ -1,5 +1,6 @@
 #include "widgets/Styling.h"
 
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -18,7 +19,11 @@ QFont ArialFont(int pixelSize, bool bold, bool italic)
 void SetTextColor(QWidget* control, const QColor& color)
 {
     QPalette palette = control->palette();
+    // An edit's text only: its spin buttons keep their own colour.
+    const bool edit = qobject_cast<QLineEdit*>(control) != nullptr;
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        if (edit && role != QPalette::Text)
+            continue;
         palette.setColor(QPalette::Active, role, color);
         palette.setColor(QPalette::Inactive, role, color);
     }
