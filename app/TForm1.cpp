@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 #include <exception>
 
@@ -79,6 +80,12 @@ QStringList TForm1::WelcomeText()
 }
 
 void TForm1::FormShow()
+{
+    // Once the window is on screen, so that the boxes of the detection stand over it.
+    QTimer::singleShot(0, this, [this] { Handle([this] { DetectInstallation(); }); });
+}
+
+void TForm1::DetectInstallation()
 {
     // 1-3: hints, where the game is, which executable it has.
     SetHintDisplay(true);

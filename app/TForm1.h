@@ -37,6 +37,8 @@ protected:
     void FormShow() override;
 
 private:
+    void DetectInstallation();
+
     TInstallContext& m_install;
     std::string m_gameFolder;
     std::shared_ptr<IWavePlayer> m_wc1;

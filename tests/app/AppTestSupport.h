@@ -2,6 +2,7 @@
 // Fakes for the outside world of the shell, and a synthetic game folder with a shell
 // made on it. The fakes write into one event log, so tests can check the order of
 // sound, launch and end.
+#include <QCoreApplication>
 #include <QStringList>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/TApplicationShell.h"
+#include "app/TForm1.h"
 #include "platform/InOutError.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
@@ -103,6 +105,13 @@ inline TWindowFactories CountingFactories(std::vector<QPointer<TCountingPage>>& 
     f.graphics = f.flyNow = f.sound = f.gameplay = page;
     f.mission = f.gunnerArc = f.mapIcons = window;
     return f;
+}
+
+// Shows the welcome window and lets its installation detection run.
+inline void ShowWelcome(TApplicationShell& shell)
+{
+    shell.Welcome()->Open();
+    QCoreApplication::processEvents();
 }
 
 inline constexpr int NeverInterval = 3600 * 1000; // an intro that does not end during a test

@@ -32,7 +32,7 @@ struct PanelRig {
         synthetic::MakeSyntheticGameFolder(folder.Root(), options);
         shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, test::CountingFactories(pages),
                                                     test::NeverInterval);
-        shell->Welcome()->Open();
+        test::ShowWelcome(*shell);
         QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QString::fromLatin1(modeButton)), Qt::LeftButton);
         panel = shell->MainPanel();
         ASSERT_TRUE(panel->isVisible());

@@ -37,7 +37,7 @@ struct StartupTest : ::testing::Test {
                                                     introInterval);
     }
     // Shows the welcome window, which runs the detection.
-    void Detect() { shell->Welcome()->Open(); }
+    void Detect() { test::ShowWelcome(*shell); }
     const TInstallContext& Install() const { return shell->Install(); }
 
     test::TempFolder folder;
@@ -78,7 +78,7 @@ TEST_F(StartupTest, LastExistingVariantInTableOrderWinsAndFoldersDoNotCount)
         FakeWorld world;
         std::vector<QPointer<test::TCountingPage>> made;
         TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
-        shell.Welcome()->Open();
+        test::ShowWelcome(shell);
 
         SCOPED_TRACE(c.expected.empty() ? "no variant" : c.expected);
         EXPECT_EQ(shell.Install().GameFolder, game.Root());
@@ -115,11 +115,13 @@ struct WarningWatcher : test::FakeBoxes {
         FakeBoxes::Warning(parent, text);
         iniExistedAtWarning = platform::FileExists(folder + "roder.ini") || platform::FileExists(folder + "rb2sim.ini");
         endBeforeWarning = log->events.contains(QStringLiteral("end"));
+        shownOverVisibleWindow = parent && parent->isVisible();
     }
     std::string folder;
     std::shared_ptr<test::EventLog> log;
     bool iniExistedAtWarning = true;
     bool endBeforeWarning = true;
+    bool shownOverVisibleWindow = false;
 };
 
 TEST_F(StartupTest, NoVariantWarnsThenRequestsTheEndAndStillCreatesTheIniFiles)
@@ -137,6 +139,7 @@ TEST_F(StartupTest, NoVariantWarnsThenRequestsTheEndAndStillCreatesTheIniFiles)
     EXPECT_EQ(watcher->warnings, QStringList{MissingExeWarning});
     EXPECT_FALSE(watcher->iniExistedAtWarning);
     EXPECT_FALSE(watcher->endBeforeWarning);
+    EXPECT_TRUE(watcher->shownOverVisibleWindow);
     EXPECT_EQ(world.log->events.count(QStringLiteral("end")), 1);
     EXPECT_TRUE(folder.Exists("roder.ini"));
     EXPECT_TRUE(folder.Exists("rb2sim.ini"));
@@ -165,7 +168,7 @@ TEST_F(StartupTest, MissingIniFilesAreCreatedWithDefaultsAndExistingOnesLeftByte
         FakeWorld world;
         std::vector<QPointer<test::TCountingPage>> made;
         TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
-        shell.Welcome()->Open();
+        test::ShowWelcome(shell);
 
         if (c.panelIni) {
             EXPECT_EQ(game.Read("roder.ini"), oddPanel);
@@ -245,7 +248,7 @@ TEST_F(StartupTest, TheModeButtonsCompleteTheContextAndSetUpTheMainPanel)
         FakeWorld world;
         std::vector<QPointer<test::TCountingPage>> made;
         TApplicationShell shell(game.Root(), world.services, test::CountingFactories(made), test::NeverInterval);
-        shell.Welcome()->Open();
+        test::ShowWelcome(shell);
         auto* button = shell.Welcome()->findChild<QPushButton*>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);

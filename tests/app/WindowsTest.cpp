@@ -21,7 +21,7 @@ struct RealShell {
     }
     void ChooseMode(const char* button)
     {
-        shell->Welcome()->Open();
+        test::ShowWelcome(*shell);
         QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
     test::TempFolder folder;
