@@ -426,6 +426,25 @@ TEST(GraphicsFailure, FailedRecomputationLeavesRoderIniUnwritten)
     EXPECT_EQ(PanelValue(fixture, "aczoom"), 150);
 }
 
+TEST(GraphicsFailure, ReadOnlyRoderIniReportsItsPathAfterTheRecomputation)
+{
+    PageFixture fixture;
+    fixture.WriteFile(synthetic::PanelIniName, "[settings]\r\naczoom=100\r\n");
+    PermissionsGuard guard(fixture.folder.Path(synthetic::PanelIniName));
+    ASSERT_TRUE(guard.MakeReadOnly());
+    GraphicsPage graphics(fixture);
+    graphics.Spin("SRspin")->SetValue(2500);
+    graphics.Spin("ZDspin")->SetValue(150);
+    graphics.Spin("zeSpin")->SetValue(75);
+    graphics.Spin("zoSpin")->SetValue(120);
+
+    graphics.Save();
+    EXPECT_EQ(fixture.boxes->errors, QStringList{QString::fromStdString("Unable to write to " +
+                                                                        fixture.folder.Path(synthetic::PanelIniName))});
+    EXPECT_EQ(Int32At(fixture.folder.Read(synthetic::ObjDatName), kExampleDist1), 3652);
+    EXPECT_EQ(fixture.folder.Read(synthetic::PanelIniName), "[settings]\r\naczoom=100\r\n");
+}
+
 TEST(GraphicsFailure, ShortFileStopsTheLoadAtTheFirstFieldThatDoesNotFit)
 {
     PageFixture fixture;
