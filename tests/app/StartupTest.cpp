@@ -1,6 +1,9 @@
 // Start-up on a synthetic game folder: the installation detection run by showing the
 // welcome window, the two play modes, and the intro timer.
+#include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include "gamefiles/TSimIniFile.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
+#include "widgets/TMessageBoxes.h"
 #include "widgets/THintController.h"
 #include "widgets/TWavePlayer.h"
 
@@ -206,6 +210,46 @@ TEST_F(StartupTest, AMenuSoundThatCannotBeLoadedIsReportedAndDetectionGoesOn)
     EXPECT_EQ(Install().SimIniPath, folder.Root() + "rb2sim.ini");
     EXPECT_TRUE(folder.Exists("roder.ini"));
     EXPECT_TRUE(folder.Exists("rb2sim.ini"));
+}
+
+// Closes each modal message box as it comes up, noting caption, icon, text and buttons.
+struct BoxCloser {
+    BoxCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(box->windowTitle())
+                        .arg(box->icon() == QMessageBox::Critical  ? "error"
+                             : box->icon() == QMessageBox::Warning ? "warning"
+                                                                   : "other")
+                        .arg(box->text())
+                        .arg(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList seen;
+};
+
+TEST_F(StartupTest, TheRealBoxesShowTheSoundErrorAndTheWarning)
+{
+    synthetic::TSyntheticOptions options = WithExes({});
+    options.menuSound = false;
+    world.services.wavePlayer = std::make_shared<TWavePlayer>();
+    world.services.boxes = std::make_shared<TMessageBoxes>();
+    Make(options);
+    BoxCloser closer;
+    Detect();
+
+    const QString sound = QString::fromStdString(folder.Root()) + QStringLiteral("shellsnd\\menu2.wav");
+    EXPECT_EQ(
+        closer.seen,
+        (QStringList{QStringLiteral("Korvane Control Panel|error|Cannot open file ") + sound + QStringLiteral(".|1"),
+                     QStringLiteral("Warning|warning|") + MissingExeWarning + QStringLiteral("|1")}));
 }
 
 TEST_F(StartupTest, AnIniFileThatCannotBeCreatedEndsTheDetectionThere)
