@@ -121,7 +121,7 @@ void TForm1::Button5Click()
         m_panel->LaunchButton()->SetCaption(QStringLiteral("Launch\rQRX SP"));
         SetTextColor(m_panel->LaunchButton(), Maroon);
     }
-    // The graphics page reads the mode for its ground-density hint.
+    // Every graphics page made from now on reads the mode itself for its ground-density hint.
     SetHintDisplay(true);
     ChooseSinglePlayer(m_install);
     if (m_panel)
