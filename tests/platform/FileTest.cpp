@@ -7,31 +7,19 @@
 
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
+#include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace roder;
 using namespace roder::platform;
-
-namespace {
-
-int OpenErrorCode(const std::string& path)
-{
-    try {
-        TFile::OpenExisting(path);
-    } catch (const TInOutError& e) {
-        return e.Code();
-    }
-    return 0;
-}
-
-} // namespace
+using roder::test::OpenErrorCode;
 
 TEST(InOutErrorText, CodesAndTexts)
 {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},         {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},     {100, "Read beyond end of file"}, {101, "Disk full"},
+        {2, "File not found"},     {3, "Invalid filename"},          {4, "Too many open files"},
+        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
         {87, "I/O error 87"},
     };
     for (const auto& [code, text] : cases) {
@@ -48,8 +36,8 @@ TEST(FileOpen, ErrorCodesByCause)
 
     EXPECT_EQ(OpenErrorCode(dir.Path("data/missing.dat")), 2);
     EXPECT_EQ(OpenErrorCode(dir.Path("data/multi/mpprefs.dat")), 3); // missing folder
-    EXPECT_EQ(OpenErrorCode(dir.Path("data/folder")), 5);             // a folder
-    EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat/x")), 3);         // a file used as folder
+    EXPECT_EQ(OpenErrorCode(dir.Path("data/folder")), 5);            // a folder
+    EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat/x")), 3);        // a file used as folder
     ASSERT_TRUE(SetReadOnly(dir.Path("data/file.dat"), true));
     EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat")), 5); // honoured even for root
     ASSERT_TRUE(SetReadOnly(dir.Path("data/file.dat"), false));

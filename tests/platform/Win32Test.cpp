@@ -11,10 +11,12 @@
 
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
+#include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
 using namespace roder;
 using namespace roder::platform;
+using roder::test::OpenErrorCode;
 
 namespace {
 
@@ -31,15 +33,6 @@ DWORD Attributes(const std::string& path)
     return ::GetFileAttributesW(Wide(ResolveGamePath(path)).c_str());
 }
 
-int OpenErrorCode(const std::string& path)
-{
-    try {
-        TFile::OpenExisting(path);
-    } catch (const TInOutError& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 // A raw handle held by "another program" for the length of a test.
 struct THeldHandle {

@@ -1,5 +1,7 @@
 #include "support/FileChecks.h"
 
+#include "platform/Platform.h"
+
 #include <algorithm>
 #include <sstream>
 #include <system_error>
@@ -76,6 +78,16 @@ int OpenFileCount()
 #else
     return -1;
 #endif
+}
+
+int OpenErrorCode(const std::string& path)
+{
+    try {
+        platform::TFile::OpenExisting(path);
+    } catch (const TInOutError& e) {
+        return e.Code();
+    }
+    return 0;
 }
 
 } // namespace roder::test

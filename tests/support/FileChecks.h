@@ -37,6 +37,9 @@ template <typename Error = TRoderError> std::string ErrorText(const std::functio
     return "no error";
 }
 
+// The code of the input/output error that opening the file raises, or 0 when it opens.
+int OpenErrorCode(const std::string& path);
+
 // Remembers a file's permissions and restores them when it goes out of scope.
 class PermissionsGuard {
 public:
