@@ -18,6 +18,10 @@ TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->setFont(ArialFont(fontPixels));
     label->SetShadow(shadow);
     label->adjustSize();
+    // Room beyond the text: scaled down, a font keeps whole pixels and its glyphs their hinted
+    // widths, so the text shrinks less than the label's box does; italic letters also lean
+    // out of their advance.
+    label->resize(label->width() + label->width() / 10 + 4, label->height());
     return label;
 }
 

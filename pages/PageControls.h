@@ -21,7 +21,7 @@ class TSpinEdit;
 
 inline const QColor kMaroon{128, 0, 0};
 
-// A label sized to its text; "\n" breaks lines.
+// A label sized to its text with room to spare for the page scaler; "\n" breaks lines.
 TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int fontPixels = 19,
                   TTextShadow shadow = TTextShadow::Raised);
 // A check box without a caption of its own; glyph is the side of its tick box.

@@ -121,6 +121,7 @@ void TForm4::MakeControls()
     TLabel* title =
         MakeLabel(this, "LMDLabel1", QStringLiteral("Graphics Settings"), QPoint(0, 0), 27, TTextShadow::Raised);
     title->move((DesignSize.width() - title->width()) / 2, 0);
+    title->setAlignment(Qt::AlignCenter);
 
     // Left column.
     MakeLabel(this, "LMDLabel2", QStringLiteral("Game Mode"), QPoint(16, 48));

@@ -88,6 +88,7 @@ void TfMusic::MakeControls()
     TLabel* title =
         MakeLabel(this, "LMDLabel1", QStringLiteral("Sound and Music Settings"), QPoint(0, 0), 27, TTextShadow::None);
     title->move((DesignSize.width() - title->width()) / 2, 0);
+    title->setAlignment(Qt::AlignCenter);
 
     const QString introText = QStringLiteral("Activate Intro for USB Joystick\n Windows XP Sound Fix");
     MakeLabel(this, "LMDLabel6", introText, QPoint(48, 54));
