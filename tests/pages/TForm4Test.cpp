@@ -2,6 +2,8 @@
 // writes to the prefs file, data/objdat.dat and roder.ini, and where a failure stops it.
 #include <QTest>
 
+#include <set>
+
 #include "PageTestSupport.h"
 #include "gamefiles/TSimIniFile.h"
 #include "pages/TForm4.h"
@@ -461,6 +463,56 @@ TEST(GraphicsFailure, ShortFileStopsTheLoadAtTheFirstFieldThatDoesNotFit)
     EXPECT_EQ(graphics.Spin("ZDspin")->Value(), 100);
     EXPECT_EQ(graphics.List("LMDComboBox1")->ItemIndex(), -1);
     EXPECT_FALSE(IsReadOnly(fixture.folder.Path(fixture.PrefsName())));
+}
+
+TEST(GraphicsFailure, ShortFileShowsTheOrderOfTheLoad)
+{
+    // Values unlike the design ones (boxes ticked, ranges 100), in the page's load order.
+    const struct {
+        std::uint32_t offset;
+        const char* control;
+        std::int32_t stored;
+        int shown;
+        int design;
+    } fields[] = {
+        {36, "LMDCheckBox1", 0, 0, 1},     {48, "LMDCheckBox2", 0, 0, 1},     {52, "LMDCheckBox3", 0, 0, 1},
+        {64, "LMDCheckBox4", 0, 0, 1},     {76, "LMDCheckBox5", 0, 0, 1},     {84, "LMDCheckBox6", 0, 0, 1},
+        {244, "LMDCheckBox7", 0, 0, 1},    {224, "LMDCheckBox8", 0, 0, 1},    {4, "LMDSpinEdit1", 50, 50, 100},
+        {8, "LMDSpinEdit2", 51, 51, 100},  {12, "LMDSpinEdit5", 52, 52, 100}, {16, "LMDSpinEdit6", 53, 53, 100},
+        {40, "LMDSpinEdit7", 54, 54, 100},
+    };
+    // File length and the offsets that show the file's value; every other control keeps its design value.
+    const struct {
+        TMode mode;
+        std::size_t length;
+        std::set<std::uint32_t> loaded;
+    } rows[] = {
+        {TMode::SinglePlayer, 39, {}},
+        {TMode::SinglePlayer, 55, {36, 48}},                  // 4 to 40 fit, yet come after 52
+        {TMode::SinglePlayer, 247, {36, 48, 52, 64, 76, 84}}, // 224 fits, yet comes after 244
+        {TMode::SinglePlayer, 248, {36, 48, 52, 64, 76, 84, 244, 224, 4, 8, 12, 16, 40}},
+        {TMode::MultiPlayer, 55, {36, 48}}, // 52 is not read: the load stops at 64
+        {TMode::MultiPlayer, 247, {36, 48, 64, 76, 84}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.mode == TMode::MultiPlayer ? "multiplayer" : "single player")
+                                        << ", length " << row.length);
+        PageFixture fixture(row.mode);
+        for (const auto& field : fields)
+            fixture.SetPrefs(field.offset, field.stored);
+        fixture.CutPrefs(row.length);
+        GraphicsPage graphics(fixture);
+
+        for (const auto& field : fields) {
+            const QWidget* control = graphics.Get<QWidget>(field.control);
+            const int shown = qobject_cast<const TCheckBox*>(control) ? graphics.Box(field.control)->isChecked()
+                                                                      : graphics.Spin(field.control)->Value();
+            EXPECT_EQ(shown, row.loaded.count(field.offset) ? field.shown : field.design) << field.control;
+        }
+        const bool complete = row.loaded.size() == (row.mode == TMode::MultiPlayer ? 12u : 13u);
+        EXPECT_EQ(fixture.boxes->errors, complete ? QStringList() : QStringList{"Read beyond end of file"});
+        EXPECT_EQ(IsReadOnly(fixture.folder.Path(fixture.PrefsName())), complete);
+    }
 }
 
 TEST(GraphicsFailure, SaveAfterAShortLoadNeverWritesAnotherPagesResolutionOrRenderer)

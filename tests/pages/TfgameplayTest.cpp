@@ -113,6 +113,30 @@ TEST(Tfgameplay, PrefsFieldsShowAndSaveByTheirRules)
     }
 }
 
+TEST(Tfgameplay, ListsShowNoTextForAStoredPositionOutsideThemAndTheirDesignTextBeforeALoad)
+{
+    const struct {
+        std::int32_t forceFeedback, flightModel; // offsets 72 and 228
+        bool cut;                                // the file ends before both lists
+        const char *forceText, *flightText;
+    } rows[] = {
+        {7, 3, false, "", ""},
+        {-1, 1, false, "", "Intermediate"},
+        {2, 0, false, "CH", "Authentic"},
+        {7, 3, true, "None", "Authentic"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.forceFeedback << ", " << row.flightModel << (row.cut ? " cut" : ""));
+        PageFixture fixture;
+        fixture.SetPrefs({{72, row.forceFeedback}, {228, row.flightModel}});
+        if (row.cut)
+            fixture.CutPrefs(152);
+        auto page = fixture.Show<Tfgameplay>();
+        EXPECT_EQ(Control<TComboBox>(*page, "LMDComboBox1")->Text(), row.forceText);
+        EXPECT_EQ(Control<TComboBox>(*page, "LMDComboBox2")->Text(), row.flightText);
+    }
+}
+
 TEST(Tfgameplay, UnchangedSaveWritesTheSyntheticValuesBackAndTwoAt80)
 {
     PageFixture fixture;
