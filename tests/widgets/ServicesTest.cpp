@@ -1,5 +1,8 @@
 // Error box text, the handler dispatcher and the wave player's file handling.
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +10,7 @@
 #include "FakeBoxes.h"
 #include "platform/InOutError.h"
 #include "widgets/Dispatch.h"
+#include "widgets/TAppExit.h"
 #include "widgets/TWavePlayer.h"
 
 namespace roder {
@@ -43,6 +47,31 @@ TEST(Dispatch, ErrorsOfAHandlerGoToTheErrorBox)
     EXPECT_EQ(boxes.errors[0], QStringLiteral("Cannot open file x.wav"));
     EXPECT_EQ(boxes.errors[1], QStringLiteral("plain"));
     EXPECT_FALSE(boxes.errors[2].isEmpty());
+}
+
+// The end asked for before an error box (no game executable, then an unwritable roder.ini)
+// must not close that box: it comes once no box is open, and only once.
+TEST(AppExit, TheEndComesBackInTheEventLoopOnceNoBoxIsOpen)
+{
+    int ends = 0;
+    TAppExit exit([&] { ++ends; });
+    exit.RequestEnd();
+    exit.RequestEnd();
+    EXPECT_EQ(ends, 0); // not at once
+
+    QDialog box;
+    int endsWhileOpen = -1;
+    QTimer::singleShot(4 * TAppExit::RetryInterval, &box, [&] {
+        endsWhileOpen = ends;
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(endsWhileOpen, 0);
+    EXPECT_EQ(ends, 0);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 2000));
+    QTest::qWait(2 * TAppExit::RetryInterval);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(WavePlayer, MissingFileCannotBeOpened)
