@@ -50,6 +50,9 @@ void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fix
 void TTopLevelWindow::Open()
 {
     if (isVisible()) {
+        // A minimised window counts as visible: restored, it does not load again.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
     } else {
         if (!m_shownBefore)

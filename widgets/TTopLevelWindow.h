@@ -2,7 +2,8 @@
 // Base of the three separate windows (map icons, mission distribution, gunner arcs).
 // FormShow runs each time the window goes from hidden to visible (not on a spontaneous
 // show such as un-minimising). Open() shows it, centred on the screen the first time,
-// or only brings it to the front when it is already visible. Closing hides it.
+// or only brings it to the front when it is already visible (restoring it when minimised).
+// Closing hides it.
 //
 // A window builds its controls at their design places in its constructor, then calls
 // EnableProportionalScaling(designClientSize).

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include "FakeBoxes.h"
@@ -96,6 +97,15 @@ TEST(PageHost, PageAddedToAHiddenHostLoadsWhenTheHostIsShown)
     EXPECT_TRUE(splash->isVisible());
 }
 
+// What the window system sends when a window comes back from minimised. Handed to the
+// widget directly: sendEvent would clear the spontaneous mark.
+void SendSpontaneousShow(QWidget* widget)
+{
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    static_cast<QObject*>(widget)->event(&show);
+}
+
 TEST_F(TPageHostFixture, UnminimisingDoesNotReload)
 {
     auto* page = new TCountingPage(services);
@@ -103,9 +113,13 @@ TEST_F(TPageHostFixture, UnminimisingDoesNotReload)
     host.setWindowState(Qt::WindowMinimized);
     QTest::qWait(20);
     host.setWindowState(Qt::WindowNoState);
+    SendSpontaneousShow(page);
     QTest::qWait(20);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->shows, 1);
+    page->hide(); // shown again by code: loads
+    page->show();
+    EXPECT_EQ(page->shows, 2);
 }
 
 TEST(Page, PrepareLayoutTakesTheHostSizeAndScalesControls)
@@ -127,6 +141,12 @@ TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
     window.Open();
     EXPECT_EQ(window.loads, 1);
     window.Open(); // already visible: only brought to the front
+    EXPECT_EQ(window.loads, 1);
+    SendSpontaneousShow(&window); // back from minimised
+    EXPECT_EQ(window.loads, 1);
+    window.setWindowState(Qt::WindowMinimized);
+    window.Open(); // minimised counts as visible: restored, not loaded
+    EXPECT_FALSE(window.isMinimized());
     EXPECT_EQ(window.loads, 1);
     window.close();
     EXPECT_FALSE(window.isVisible());
