@@ -163,6 +163,12 @@ TEST_F(MainPanelTest, PanelControlsStandAtTheirPlacesWithTheirCaptionsAndFonts)
     panel->PanelScaler()->RescaleFor(TProportionalScaler::DesignScreen);
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Korvane Control Panel"));
     EXPECT_EQ(panel->ClientArea()->size(), QSize(825, 697));
+    // Only the close box, which on Windows comes only with the system menu; a fixed border.
+    const Qt::WindowFlags flags = panel->windowFlags();
+    EXPECT_TRUE(flags.testFlags(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)) << flags;
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << flags;
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_EQ(panel->minimumSize(), panel->maximumSize());
     struct Control {
         const char* name;
         QString caption;
@@ -193,6 +199,9 @@ TEST_F(MainPanelTest, PanelControlsStandAtTheirPlacesWithTheirCaptionsAndFonts)
     EXPECT_EQ(label->height(), 26);
     EXPECT_GE(label->width(), 317);
     EXPECT_EQ(label->font().pixelSize(), 16);
+    EXPECT_TRUE(label->font().bold() && label->font().italic());
+    EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(panel->PageHost()->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(shell->PageHostSize(), QSize(800, 600));
 }
 

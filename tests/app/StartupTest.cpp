@@ -319,8 +319,12 @@ TEST_F(StartupTest, TheWelcomeWindowShowsItsTextAndButtons)
     TForm1* welcome = shell->Welcome();
     EXPECT_EQ(welcome->size(), QSize(482, 367));
     EXPECT_EQ(welcome->windowTitle(), QStringLiteral("Korvane Control Panel"));
-    EXPECT_FALSE(welcome->windowFlags() &
-                 (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    for (QWidget* window : {static_cast<QWidget*>(welcome), static_cast<QWidget*>(shell->Intro())}) {
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                              Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowTitleHint);
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    }
     const QStringList lines = welcome->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().split('\n');
     EXPECT_EQ(lines.front(), QStringLiteral("Welcome to the Korvane Control Panel!"));
     EXPECT_EQ(lines.back(), QStringLiteral("Version: 14Oct03"));
