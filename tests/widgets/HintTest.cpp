@@ -23,6 +23,23 @@ TEST(HintWindow, HidesAfterItsIntervalAndDefaultsTo3500)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
 }
 
+TEST(HintWindow, AquaBodyWithRoundedCornersAndABlackShadowFourPixelsDeep)
+{
+    THintWindow window;
+    window.ShowHint(QStringLiteral("Turns off sound."), QPoint(10, 10));
+    const QImage image = window.grab().toImage();
+    const int w = image.width(), h = image.height();
+    EXPECT_EQ(image.pixel(2, h / 2), QColor(0, 255, 255).rgb());     // body, left of the text
+    EXPECT_EQ(image.pixel(w - 2, h / 2), QColor(Qt::black).rgb());   // shadow on the right
+    EXPECT_EQ(image.pixel(w / 2, h - 2), QColor(Qt::black).rgb());   // and below
+    EXPECT_EQ(image.pixel(w - 7, h / 2), QColor(0, 255, 255).rgb()); // 4 pixels deep, past the outline
+    EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));              // rounded corner
+    EXPECT_FALSE(window.mask().contains(QPoint(w - 1, 0)));          // the shadow is offset
+    EXPECT_TRUE(window.mask().contains(QPoint(w - 2, h / 2)));
+    EXPECT_EQ(window.font().family(), QStringLiteral("Arial"));
+    EXPECT_FALSE(window.font().bold());
+}
+
 struct THintFixture : ::testing::Test {
     THintFixture() : controller(InstallHintWindow(*qApp))
     {
