@@ -40,6 +40,17 @@ bool IsDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Windows codes of causes that have no code of their own in the error texts.
+constexpr int SharingViolation = 32;  // ERROR_SHARING_VIOLATION
+constexpr int OperationAborted = 995; // ERROR_OPERATION_ABORTED
+constexpr int DeviceError = 1117;     // ERROR_IO_DEVICE
+
+bool IsTextCode(int code)
+{
+    return code == ioerr::FileNotFound || code == ioerr::PathNotFound || code == ioerr::TooManyOpenFiles ||
+           code == ioerr::AccessDenied || code == ioerr::ReadBeyondEnd || code == ioerr::DiskFull;
+}
+
 // Maps errno to the Windows code of the same cause.
 int WindowsCode(int err, const std::string& path)
 {
@@ -58,14 +69,21 @@ int WindowsCode(int err, const std::string& path)
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
         return ioerr::AccessDenied;
+    case ETXTBSY: // a running program: Windows refuses it as a sharing violation
+        return SharingViolation;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
         return ioerr::DiskFull;
+    case EIO:
+        return DeviceError;
+    case EINTR:
+        return OperationAborted;
     default:
-        return err;
+        // Other errno numbers are shown as they are, unless one reads as a code above
+        // (EIO is 5, "File access denied" on Windows).
+        return IsTextCode(err) ? DeviceError : err;
     }
 }
 
@@ -124,6 +142,8 @@ TFile& TFile::operator=(TFile&& other) noexcept
 
 TFile TFile::OpenExisting(const std::string& path)
 {
+    if (path.find('\0') != std::string::npos) // the OS would see only the part before it
+        throw TInOutError(ioerr::PathNotFound);
     const std::string resolved = ResolveGamePath(path);
     if (resolved.empty())
         throw TInOutError(ioerr::FileNotFound);
@@ -269,7 +289,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     const std::string target = ResolveGamePath(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+    // The write bit for root, who may write anything; access() for a user who may not
+    // write another's file, although the rename below would replace it.
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0))
         return false;
 
     const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
@@ -285,8 +307,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
         else
             done += static_cast<std::size_t>(put);
     }
-    if (ok && exists)
+    if (ok && exists) {
+        // The file stays its owner's, also when root edits it; a user who may not give
+        // it away keeps it as their own.
+        [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    }
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -339,7 +365,14 @@ std::vector<std::string> ShellOpenCommand(const std::string& file) { return {"xd
 
 bool ShellOpen(const std::string& file, const std::string& workingFolder)
 {
-    const std::vector<std::string> command = ShellOpenCommand(ResolveGamePath(file));
+    // A relative name is the one in the working folder (where the child runs), so its
+    // letter case is matched there, not in our own current folder.
+    std::string program = file;
+    if (!file.empty() && file[0] != '/' && file[0] != '\\' && !workingFolder.empty()) {
+        const char last = workingFolder.back();
+        program = workingFolder + (last == '/' || last == '\\' ? "" : "/") + file;
+    }
+    const std::vector<std::string> command = ShellOpenCommand(ResolveGamePath(program));
     std::vector<char*> argv;
     for (const std::string& arg : command)
         argv.push_back(const_cast<char*>(arg.c_str()));

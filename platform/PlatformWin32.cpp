@@ -44,11 +44,14 @@ std::wstring WidePath(const std::string& path)
     return Widen(ResolveGamePath(path));
 }
 
-// Both "disk full" codes read as the short write they are.
+// Both "disk full" codes read as the short write they are, and a name the file system
+// rejects reads as the invalid file name it is.
 int CodeOf(DWORD error)
 {
     if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL)
         return ioerr::DiskFull;
+    if (error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME)
+        return ioerr::PathNotFound;
     return static_cast<int>(error);
 }
 
@@ -131,6 +134,8 @@ TFile TFile::OpenExisting(const std::string& path)
 {
     if (path.empty())
         throw TInOutError(ioerr::FileNotFound);
+    if (path.find('\0') != std::string::npos) // the OS would see only the part before it
+        throw TInOutError(ioerr::PathNotFound);
     const std::wstring wide = WidePath(path);
     // Windows refuses write access to a read-only file (code 5) even to administrators;
     // Wine run as root would not, so the attribute is checked first as well.

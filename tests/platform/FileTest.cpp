@@ -10,6 +10,20 @@
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+#endif
+
 namespace fs = std::filesystem;
 using namespace roder;
 using namespace roder::platform;
@@ -38,6 +52,11 @@ TEST(FileOpen, ErrorCodesByCause)
     EXPECT_EQ(OpenErrorCode(dir.Path("data/multi/mpprefs.dat")), 3); // missing folder
     EXPECT_EQ(OpenErrorCode(dir.Path("data/folder")), 5);            // a folder
     EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat/x")), 3);        // a file used as folder
+    // A name cut by a NUL is no name of the file before it.
+    EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat") + std::string("\0.bak", 5)), 3);
+#ifdef _WIN32
+    EXPECT_EQ(OpenErrorCode(dir.Path("data/bad|name.dat")), 3); // a character Windows refuses
+#endif
     ASSERT_TRUE(SetReadOnly(dir.Path("data/file.dat"), true));
     EXPECT_EQ(OpenErrorCode(dir.Path("data/file.dat")), 5); // honoured even for root
     ASSERT_TRUE(SetReadOnly(dir.Path("data/file.dat"), false));
@@ -152,6 +171,129 @@ TEST(ProgramFolderTest, EndsWithSeparator)
 }
 
 #ifndef _WIN32
+namespace {
+
+// Waits until the process runs the program file (its exec is done); false after 5 s.
+bool RunsFrom(pid_t pid, const std::string& program)
+{
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (fs::read_symlink(link, ec) == fs::path(program))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(FileErrors, OtherCausesShowAWindowsNumber)
+{
+    // The game running from its file: on Windows a sharing violation, "I/O error 32".
+    test::TempFolder dir;
+    const std::string exe = dir.Path("baron.exe");
+    fs::copy_file("/bin/sleep", exe);
+    fs::permissions(exe, fs::perms::owner_all);
+    char arg0[] = "baron.exe";
+    char arg1[] = "30";
+    char* argv[] = {arg0, arg1, nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+    const bool running = RunsFrom(pid, exe);
+    const std::string text = test::ErrorText<TInOutError>([&] { TFile::OpenExisting(exe); });
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(text, "I/O error 32");
+
+    // A device error (EIO is 5 on Linux) is no "File access denied".
+#ifdef __linux__
+    TFile memory = TFile::OpenExisting("/proc/self/mem");
+    char buffer[4];
+    EXPECT_EQ(test::ErrorText<TInOutError>([&] { memory.ReadAt(0, buffer, sizeof buffer); }), "I/O error 1117");
+#endif
+}
+
+TEST(AtomicReplace, KeepsTheOwnerAndRefusesAFileTheUserMayNotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t nobody = 65534;
+    test::TempFolder dir;
+    fs::permissions(dir.Root(), fs::perms::all); // anyone may create files beside them
+    dir.Write("theirs.ini", "old");
+    ASSERT_EQ(::chown(dir.Path("theirs.ini").c_str(), nobody, nobody), 0);
+    fs::permissions(dir.Path("theirs.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(ReplaceFileAtomically(dir.Path("theirs.ini"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Path("theirs.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Another user may create files in the folder, but not write root's file in it.
+    dir.Write("roots.ini", "mine");
+    fs::permissions(dir.Path("roots.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        ::_exit(!dropped ? 2 : ReplaceFileAtomically(dir.Path("roots.ini"), "theirs") ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 2: could not become another user";
+    EXPECT_EQ(dir.Read("roots.ini"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), fs::directory_iterator()), 2);
+}
+
+// A stand-in for the desktop's opener, first in PATH: it records its arguments and folder.
+class FakeOpener {
+public:
+    explicit FakeOpener(const test::TempFolder& dir) : m_log(dir.Path("opened.log")), m_oldPath(std::getenv("PATH"))
+    {
+        dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd -P)\" > \"" + m_log +
+                                      ".part\" && mv \"" + m_log + ".part\" \"" + m_log + "\"\n");
+        fs::permissions(dir.Path("bin/xdg-open"), fs::perms::owner_all);
+        ::setenv("PATH", (dir.Path("bin") + ":" + m_oldPath).c_str(), 1);
+    }
+    ~FakeOpener() { ::setenv("PATH", m_oldPath.c_str(), 1); }
+    // The recorded lines (argument count, first argument, folder); empty after 5 s.
+    std::string Log() const
+    {
+        for (int i = 0; i < 500 && !fs::exists(m_log); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(m_log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_log;
+    std::string m_oldPath;
+};
+
+TEST(Launcher, OpensTheFileAsOneArgumentInTheWorkingFolder)
+{
+    test::TempFolder dir;
+    // Shell syntax in the name stays a name; the name is matched in the working folder.
+    dir.Write("game dir/Baron $(touch pwned); x.EXE", "MZ");
+    const std::string folder = dir.Path("game dir/");
+    {
+        FakeOpener opener(dir);
+        ASSERT_TRUE(ShellOpen("baron $(touch pwned); x.exe", folder));
+        const std::string real = fs::canonical(folder).string();
+        EXPECT_EQ(opener.Log(), "1\n" + folder + "Baron $(touch pwned); x.EXE\n" + real + "\n");
+        EXPECT_FALSE(fs::exists(dir.Path("pwned")) || fs::exists(dir.Path("game dir/pwned")));
+        EXPECT_FALSE(ShellOpen("baron.exe", dir.Path("missing folder/"))); // no start without its folder
+    }
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", dir.Path("game dir").c_str(), 1); // no opener at all
+    EXPECT_FALSE(ShellOpen(dir.Path("game dir/Baron $(touch pwned); x.EXE"), folder));
+    ::setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST(Launcher, OpenCommandIsAnArgumentVector)
 {
     const auto command = ShellOpenCommand("/games/wwi/baron exe; rm -rf x.exe");
