@@ -13,6 +13,7 @@
 #include "platform/InOutError.h"
 #include "support/FileChecks.h"
 #include "support/LoweredFpuPrecision.h"
+#include "support/ResourceLimit.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 
@@ -232,6 +233,33 @@ TEST(DetailDistances, CountBeyondRecordsStopsWithEarlierRecordsRewritten)
     EXPECT_EQ(U32At(after, RecordBase(2) + 52), 5665u);
     EXPECT_TRUE(test::OnlyChangedWithin(before, after, WrittenRanges(records, records.size())));
 }
+
+#ifndef _WIN32
+TEST(DetailDistances, FullDiskStopsAtTheFirstWriteThatDoesNotFit)
+{
+    // The second record ends before its detail fields, so its writes extend the file;
+    // the disk has room up to +48 of it. Reads come first, then the writes in field order.
+    test::TempFolder dir;
+    const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {2, 2, 5.5f, 9.0f}};
+    const std::string full = syn::ObjDatBytes(records, 13);
+    const std::string before = full.substr(0, RecordBase(1) + 40);
+    dir.Write("objdat.dat", before);
+    std::string text;
+    {
+        test::ResourceLimit disk(RLIMIT_FSIZE, RecordBase(1) + 48);
+        ASSERT_TRUE(disk.Applied());
+        text = test::ErrorText<TInOutError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); });
+    }
+    EXPECT_EQ(text, "Disk full");
+    const std::string after = dir.Read("objdat.dat");
+    ASSERT_EQ(after.size(), RecordBase(1) + 48);
+    EXPECT_EQ(U32At(after, RecordBase(0) + 52), 7837u); // the first record is done
+    EXPECT_EQ(test::Int32At(after, RecordBase(0) + 64), 19);
+    EXPECT_EQ(U32At(after, RecordBase(1) + 40), 8814u); // +40 and +44 written before +48 failed
+    EXPECT_EQ(U32At(after, RecordBase(1) + 44), 13221u);
+    EXPECT_TRUE(test::OnlyChangedWithin(before, after, WrittenRanges(records, 2)));
+}
+#endif
 
 TEST(DetailDistances, UnfitSizeStopsAtThatRecord)
 {

@@ -13,9 +13,9 @@
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
 
+#include "support/ResourceLimit.h"
+
 #ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -358,15 +358,13 @@ TEST(IniWriteFailure, FullDiskKeepsEarlierKeysAndAWholeFile)
 {
     test::TempFolder dir;
     TSimIniFile ini(dir.Root());
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100; // room for the header and three entries (83 bytes), not four (104)
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = WriteError([&] { ini.WriteDefaults(); });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string error;
+    {
+        // Room for the header and three entries (83 bytes), not four (104).
+        test::ResourceLimit small(RLIMIT_FSIZE, 100);
+        ASSERT_TRUE(small.Applied());
+        error = WriteError([&] { ini.WriteDefaults(); });
+    }
 
     EXPECT_EQ(error, "Unable to write to " + ini.Path());
     EXPECT_EQ(dir.Read("rb2sim.ini"),

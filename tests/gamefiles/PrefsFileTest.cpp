@@ -1,7 +1,6 @@
 // The preferences file access object on real files.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,12 +8,9 @@
 #include "gamefiles/TPrefsFile.h"
 #include "platform/InOutError.h"
 #include "support/FileChecks.h"
+#include "support/ResourceLimit.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
-
-#ifdef __linux__
-#include <sys/resource.h>
-#endif
 
 using namespace roder;
 namespace syn = roder::synthetic;
@@ -133,27 +129,24 @@ TEST_F(PrefsFileTest, FailedReadLeavesFileWritableAndReleasesIt)
 }
 
 #ifdef __linux__
-// The file size limit makes writes at or past it fail as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
+TEST_F(PrefsFileTest, NoFreeFileHandleIsTooManyOpenFiles)
+{
+    // An error raised and shown before the limit: the sanitizers' runtime needs file
+    // handles of its own the first time it checks the error's type.
+    TPrefsFile missing;
+    ASSERT_EQ(test::ErrorText<TInOutError>([&] { missing.Open(dir.Path("data/missing.dat")); }), "File not found");
 
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
+    ASSERT_TRUE(platform::SetReadOnly(SinglePath(), true));
+    std::string text;
+    {
+        test::ResourceLimit noHandles(RLIMIT_NOFILE, 0);
+        ASSERT_TRUE(noHandles.Applied());
+        TPrefsFile prefs;
+        text = test::ErrorText<TInOutError>([&] { prefs.Open(SinglePath()); });
+    }
+    EXPECT_EQ(text, "Too many open files");
+    EXPECT_FALSE(test::IsReadOnly(SinglePath())); // cleared before the open, not set again
+}
 
 TEST_F(PrefsFileTest, FailedWriteKeepsEarlierFieldsAndLeavesFileWritable)
 {
@@ -161,7 +154,7 @@ TEST_F(PrefsFileTest, FailedWriteKeepsEarlierFieldsAndLeavesFileWritable)
     const std::string text = test::ErrorText<TInOutError>([&] {
         TPrefsFile prefs;
         prefs.Open(SinglePath());
-        FileSizeLimit limit(200);
+        test::ResourceLimit limit(RLIMIT_FSIZE, 200);
         prefs.WriteInt32(36, 0);
         prefs.WriteInt32(212, 640); // past the limit
         prefs.WriteInt32(48, 0);
