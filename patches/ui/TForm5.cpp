@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "gamefiles/TExtendedPrecision.h"
 #include "patches/TExePatchFile.h"
 #include "patches/ui/BuildGuard.h"
 #include "patches/ui/MissionValueText.h"
@@ -81,12 +82,20 @@ TLabel* MakeMaroonLabel(QWidget* window, const char* name, const QString& text, 
 }
 
 // Rounded to single precision after adding in extended precision, in the given order.
-float SideTotal(const std::array<float, TForm5::EntryCount>& values)
+// Out of line, so the precision switch of SideTotal stays around it.
+[[gnu::noinline]] float ExtendedSum(const std::array<float, TForm5::EntryCount>& values)
 {
     long double sum = 0;
     for (float value : values)
         sum += value;
     return static_cast<float>(sum);
+}
+
+// A driver that lowered the FPU's precision would otherwise turn a total just off 100 green.
+float SideTotal(const std::array<float, TForm5::EntryCount>& values)
+{
+    const TExtendedPrecision precision;
+    return ExtendedSum(values);
 }
 
 } // namespace

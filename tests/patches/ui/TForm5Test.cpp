@@ -10,6 +10,7 @@
 #include "PatchWindowFixture.h"
 #include "patches/ui/TForm5.h"
 #include "support/FileChecks.h"
+#include "support/LoweredFpuPrecision.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
@@ -159,6 +160,25 @@ TEST_F(TForm5Test, ATotalThatOnlyShowsAsHundredStaysRed)
     EXPECT_FALSE(SaveButton()->isEnabled());
     EXPECT_TRUE(fixture.boxes->errors.isEmpty());
 }
+
+#ifdef RODER_TEST_HAS_X87_CONTROL
+TEST_F(TForm5Test, TotalsAreAddedInExtendedPrecisionUnderALoweredFpu)
+{
+    // 100 + 2^-18 is a tie between two single-precision values and rounds to 100;
+    // 2^-55 more tips it over. Added in double precision the 2^-55 is lost: green.
+    PutGerman({0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Shown();
+    const LoweredFpuPrecision lowered;
+    Edit(17)->setText(QStringLiteral("3.814697265625E-06")); // CAP: 2^-18
+    EXPECT_EQ(TextColor(Edit(29)), Green);
+    Edit(21)->setText(QStringLiteral("2.77555756156289135E-17")); // Barrage: 2^-55
+    EXPECT_EQ(Edit(29)->text(), "100.00");
+    EXPECT_EQ(TextColor(Edit(29)), Red);
+    EXPECT_FALSE(SaveButton()->isEnabled());
+    EXPECT_EQ(FpuControlWord(), lowered.Lowered());
+    EXPECT_TRUE(fixture.boxes->errors.isEmpty());
+}
+#endif
 
 TEST_F(TForm5Test, ATextThatIsNoNumberKeepsTheTotalsAsTheyWere)
 {

@@ -13,6 +13,8 @@
 #include "support/FileChecks.h"
 #include "widgets/TButton.h"
 #include "widgets/TFloatSpinEdit.h"
+#include "widgets/TLabel.h"
+#include "widgets/TProportionalScaler.h"
 
 namespace roder::test {
 namespace {
@@ -65,6 +67,80 @@ TEST_F(TForm6Test, ControlsAreNamedByGroupAndLabel)
     EXPECT_EQ(Spin(11)->toolTip(), Spin(2)->toolTip());
     EXPECT_EQ(Spin(10)->toolTip(), Spin(6)->toolTip());
     EXPECT_EQ(Spin(1)->toolTip(), "Range gunners will open fire at.");
+}
+
+struct ControlCase {
+    int number; // LMDExtSpinEdit<number>
+    double minimum, maximum, step, largeStep;
+    const char* hint;
+    QRect place;
+};
+
+TEST_F(TForm6Test, EveryControlHasItsRangeStepsHintAndPlace)
+{
+    const char* minElevation = "Lowest angle in degrees the gun can vertically elevate. 0 degrees being inline to "
+                               "fuselage.";
+    const char* maxElevation = "Highest angle in degrees gun can vertically elevate. 90 degrees being straight up.";
+    const char* mask = "Elevation in degrees where the gun interferes with the rudder or nose of the aircraft (based "
+                       "on location).";
+    const std::vector<ControlCase> controls = {
+        {1, 500, 2500, 5, 25, "Range gunners will open fire at.", {448, 56, 97, 25}},
+        {2, -180, 360, 1, 10, minElevation, {187, 145, 81, 25}},
+        {3, -180, 360, 1, 10, maxElevation, {184, 209, 81, 25}},
+        {4,
+         -180,
+         360,
+         1,
+         10,
+         "Start of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
+         {184, 273, 81, 25}},
+        {5,
+         -180,
+         360,
+         1,
+         10,
+         "End of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
+         {184, 337, 81, 25}},
+        {6, -180, 360, 1, 10, mask, {184, 401, 81, 25}},
+        {7, -180, 360, 1, 10, minElevation, {632, 145, 81, 25}},
+        {8, -180, 360, 1, 10, maxElevation, {632, 201, 81, 25}},
+        {9,
+         -180,
+         360,
+         1,
+         10,
+         "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 degrees at the tail of the "
+         "aircraft.",
+         {632, 257, 81, 25}},
+        {10, -180, 360, 1, 10, mask, {632, 313, 81, 25}},
+        {11, -180, 360, 1, 10, minElevation, {632, 400, 81, 25}},
+    };
+    Window().Scaler()->RescaleFor(TProportionalScaler::DesignScreen);
+    for (const ControlCase& c : controls) {
+        SCOPED_TRACE(c.number);
+        TFloatSpinEdit* spin = Spin(c.number);
+        EXPECT_EQ(spin->MinValue(), c.minimum);
+        EXPECT_EQ(spin->MaxValue(), c.maximum);
+        EXPECT_EQ(spin->SmallStep(), c.step);
+        EXPECT_EQ(spin->LargeStep(), c.largeStep);
+        EXPECT_EQ(spin->toolTip(), c.hint);
+        EXPECT_EQ(spin->geometry(), c.place);
+    }
+    const std::vector<std::pair<const char*, QPoint>> labels = {
+        {"LMDLabel22", {280, 2}},         {"LMDSimpleLabel1", {256, 56}},   {"LMDSimpleLabel2", {96, 112}},
+        {"LMDSimpleLabel3", {544, 112}},  {"LMDSimpleLabel4", {544, 368}},  {"LMDSimpleLabel5", {40, 144}},
+        {"LMDSimpleLabel9", {40, 400}},   {"LMDSimpleLabel10", {488, 144}}, {"LMDSimpleLabel13", {488, 312}},
+        {"LMDSimpleLabel14", {488, 400}},
+    };
+    for (const auto& [name, at] : labels)
+        EXPECT_EQ(Window().findChild<TLabel*>(QString::fromLatin1(name))->pos(), at) << name;
+    const std::vector<std::pair<const char*, QRect>> others = {
+        {"LMDMemo1", {24, 472, 321, 89}},          {"LMDButton2", {384, 520, 177, 49}},
+        {"LMDButton1", {600, 520, 169, 49}},       {"RearMountFrame", {24, 104, 273, 345}},
+        {"FrontMountFrame", {472, 104, 273, 249}}, {"TunnelMountFrame", {472, 360, 273, 89}},
+    };
+    for (const auto& [name, place] : others)
+        EXPECT_EQ(Window().findChild<QWidget*>(QString::fromLatin1(name))->geometry(), place) << name;
 }
 
 struct ClampCase {
