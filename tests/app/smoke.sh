@@ -84,6 +84,8 @@ wait_until 10 intro_alone || fail "no intro window (on screen: $(shown_windows |
 started=$(date +%s.%N)
 wait_until 10 welcome_alone || fail "no welcome window after the intro (on screen: $(shown_windows | tr '\n' ' '))"
 waited=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+# The intro stands for 3 s from its creation; it was seen at most about a second late.
+awk -v w="$waited" 'BEGIN { exit !(w >= 1.5) }' || fail "the welcome window came only ${waited} s after the intro"
 wait_until 5 ini_files_made || fail "roder.ini or rb2sim.ini not created in the game folder"
 grep -q '^\[settings\]' "$game/roder.ini" || fail "roder.ini has no [settings] section"
 grep -qi '^\[baron\]' "$game/rb2sim.ini" || fail "rb2sim.ini has no [baron] section"
