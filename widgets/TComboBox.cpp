@@ -40,6 +40,7 @@ void TComboBox::SetDesignText(const QString& text)
 void TComboBox::SetItemIndex(int index)
 {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    ShowDesignTextIfNone(); // also over text typed while nothing was selected
 }
 
 QString TComboBox::Text() const

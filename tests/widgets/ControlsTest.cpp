@@ -1,5 +1,6 @@
 // Check box, drop-down list, track bar, label, button and paint box: what fires for the
 // user and what fires for code.
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ TEST_F(TComboFixture, EditableListShowsDesignTextWithoutSelection)
     EXPECT_EQ(list.ItemIndex(), -1);
     EXPECT_EQ(list.Text(), QStringLiteral("1024 x 768"));
     EXPECT_EQ(list.count(), 3);
+    list.lineEdit()->setText(QStringLiteral("typed")); // nothing selected, text typed
+    list.SetItemIndex(-1);
+    EXPECT_EQ(list.Text(), QStringLiteral("1024 x 768"));
 }
 
 TEST_F(TComboFixture, UserPickSignalOnlyForTheUser)
