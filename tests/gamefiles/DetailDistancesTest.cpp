@@ -60,6 +60,20 @@ const std::vector<Row> kRows = {
     {kDefaults, {1, 0, 0.0f, 0.0f}, {0, 2000, 2666, {{2666, 3999, 5332, 6665}}, 0}, "size 0 aircraft"},
     {kDefaults, {4, 0, 0.0f, 0.0f}, {0, 0, 2000, {{2000, 3000, 4000, 5000}}, 0}, "size 0, no class step"},
     {kDefaults, {8, 99, 0.0f, 0.0f}, {0, 2500, 2833, {{2833, 4249, 5666, 7082}}, 0}, "subtype 99 whatever the size"},
+    // The 32-bit wraps: trunc keeps the low 32 bits (B is 2e10), distances of 2^31 and
+    // more enter as unsigned, adding S and doubling D wrap around.
+    {kDefaults,
+     {4, 0, 1e8f, 1e8f},
+     {2820130816u, 2820130816u, 940045605, {{940045605, 1410068407, 1880091210, 2350114012u}}, 250000000},
+     "B beyond 32 bits"},
+    {kDefaults,
+     {11, 2, 1.65e7f, 1.65e7f},
+     {3300000000u, 3300000000u, 2305034704u, {{2305034704u, 3457552056u, 315102112, 1467619464}}, 41250000},
+     "D beyond 31 bits, 2 x D wraps"},
+    {kDefaults,
+     {1, 0, 21474830.0f, 21474830.0f},
+     {4294966000u, 704, 2234, {{2234, 3351, 4468, 5585}}, 53687075},
+     "B + S wraps"},
     // 105 / 100 lies just below 1.05 in extended precision: 209, not 210.
     {{100, 105, 100, 2000}, {4, 0, 3.0f, 3.0f}, {600, 600, 2209, {{2209, 3313, 4418, 5522}}, 7}, "FZ 105"},
     // AZ 150, FZ 75, OZ 120, S 2500.

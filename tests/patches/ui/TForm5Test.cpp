@@ -229,6 +229,10 @@ TEST_F(TForm5Test, ATextThatIsNoNumberWritesNothing)
 {
     Shown();
     const std::string before = fixture.Exe();
+    // Texts before the bad one that differ from the file, so a save that wrote field by
+    // field up to the bad text would show.
+    Retype(9, QStringLiteral("6"));   // Attack, German: 5 -> 6
+    Retype(3, QStringLiteral("9"));   // Escort, German: 10 -> 9
     Retype(26, QStringLiteral("5x")); // Balloon Attack, Allies; the totals stay at 100
     ASSERT_TRUE(SaveButton()->isEnabled());
     fixture.boxes->errors.clear();
