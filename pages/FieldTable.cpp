@@ -33,7 +33,13 @@ void LoadField(TPrefsFile& file, TPrefsField& field)
                    [v](const TSwitchBinding& b) { b.box->setChecked(TickedBy(b.load, v)); },
                    [v](const TSpinBinding& b) { SetSpinValue(b.spin, v); },
                    [v](const TTrackBinding& b) { b.bar->SetPosition(v); },
-                   [v](const TListBinding& b) { b.list->SetItemIndex(v); },
+                   [v](const TListBinding& b) {
+                       b.list->SetItemIndex(v);
+                       // A position outside the list shows no item: an empty text, not the
+                       // design text, which would pass for a choice the file does not hold.
+                       if (b.list->ItemIndex() < 0 && b.list->isEditable())
+                           b.list->setEditText(QString());
+                   },
                    [v](const TCodeListBinding& b) {
                        const auto row = std::find(b.codes.begin(), b.codes.end(), v);
                        if (row != b.codes.end())
@@ -43,6 +49,19 @@ void LoadField(TPrefsFile& file, TPrefsField& field)
                    [](const TFlagBinding&) {},
                },
                field.binding);
+}
+
+// The position a list stands for. A list that takes typing shows its choice as text: text
+// the user has typed names the item of that text, or none when no item has it.
+int ShownPosition(const TComboBox& list)
+{
+    const int index = list.ItemIndex();
+    if (!list.isEditable())
+        return index;
+    const QString text = list.currentText();
+    if (text == (index >= 0 ? list.itemText(index) : list.DesignText()))
+        return index;
+    return list.findText(text, Qt::MatchFixedString);
 }
 
 TPrefsField* FindRow(std::span<TPrefsField> fields, std::uint32_t offset)
@@ -63,7 +82,8 @@ std::optional<std::int32_t> ValueToSave(TPrefsFile& file, std::span<TPrefsField>
             [](const TSpinBinding& b) -> std::optional<std::int32_t> { return SpinValue(b.spin); },
             [](const TTrackBinding& b) -> std::optional<std::int32_t> { return b.bar->Position(); },
             [&field](const TListBinding& b) -> std::optional<std::int32_t> {
-                return b.list->ItemIndex() >= 0 ? std::optional<std::int32_t>(b.list->ItemIndex()) : field.stored;
+                const int index = ShownPosition(*b.list);
+                return index >= 0 ? std::optional<std::int32_t>(index) : field.stored;
             },
             [&field](const TCodeListBinding& b) -> std::optional<std::int32_t> {
                 const int index = b.list->ItemIndex();

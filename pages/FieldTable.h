@@ -67,7 +67,8 @@ struct TSpinBinding { // clamped into the spin edit's range; saved as its value
 struct TTrackBinding { // clamped into 0..100; saved as the position
     TTrackBar* bar;
 };
-struct TListBinding { // item position; outside the list: no item selected
+struct TListBinding { // item position (in a list that takes typing, of the item its text names);
+                      // outside the list: no item selected
     TComboBox* list;
 };
 struct TCodeListBinding { // item position <-> code; a code without a row leaves the list as it is

@@ -140,7 +140,7 @@ TEST(SoundPageTest, MovingAVisibleBarChangesItsHintAtOnce)
 TEST(SoundPageTest, ShortFileStopsTheLoadInTheFieldOrder)
 {
     PageFixture fixture;
-    fixture.SetPrefs({{68, 0}, {88, 30}, {92, 20}, {96, 10}, {100, 0}});
+    fixture.SetPrefs({{68, 0}, {88, 30}, {92, 20}, {96, 10}, {100, 0}, {28, 0}, {32, 0}});
     fixture.CutPrefs(100); // 68, 88, 92 and 96 fit; 24 and 20 too; 100 is the first that does not
     SoundPage sound(fixture);
     EXPECT_EQ(fixture.boxes->errors, QStringList{"Read beyond end of file"});
@@ -149,6 +149,9 @@ TEST(SoundPageTest, ShortFileStopsTheLoadInTheFieldOrder)
     EXPECT_EQ(sound.Bar("LMDTrackBar3")->toolTip(), "10%");
     EXPECT_EQ(sound.Bar("LMDTrackBar5")->Position(), SyntheticPrefs(TMode::SinglePlayer, 24));
     EXPECT_TRUE(sound.Box("LMDCheckBox4")->isChecked()); // design value, not the stored 0
+    // 28 and 32 lie inside the file, yet come after 100: still their design values.
+    EXPECT_TRUE(sound.Box("LMDCheckBox3")->isChecked());
+    EXPECT_TRUE(sound.Box("LMDCheckBox2")->isChecked());
     EXPECT_FALSE(IsReadOnly(fixture.folder.Path(fixture.PrefsName())));
 }
 

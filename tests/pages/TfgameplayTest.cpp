@@ -1,6 +1,7 @@
 // The gameplay page on a synthetic game folder: what each stored value shows and what a
 // save writes back, rb2sim.ini, where a short file stops the load, and the two windows
 // the page opens.
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,34 @@ TEST(Tfgameplay, ListsAllowTyping)
     auto page = fixture.Show<Tfgameplay>();
     for (const char* name : {"LMDComboBox1", "LMDComboBox2"})
         EXPECT_TRUE(Control<TComboBox>(*page, name)->Typing()) << name;
+}
+
+TEST(Tfgameplay, TypedTextNamesTheItemTheSaveWrites)
+{
+    const struct {
+        std::initializer_list<Qt::Key> keys; // on the closed list first
+        const char* typed;                   // then typed over its text (nullptr: nothing typed)
+        std::int32_t written;                // at 228, which holds 2 ("Easy")
+    } rows[] = {
+        {{}, nullptr, 2},          {{}, "Authentic", 0},           {{}, "intermediate", 1}, {{Qt::Key_Up}, nullptr, 1},
+        {{Qt::Key_Up}, "Easy", 2}, {{Qt::Key_Up}, "Very Easy", 2}, // no such item: the stored value stays
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed ? row.typed : "(nothing typed)");
+        PageFixture fixture;
+        fixture.SetPrefs(228, 2);
+        auto page = fixture.Show<Tfgameplay>();
+        auto* list = Control<TComboBox>(*page, "LMDComboBox2");
+        for (Qt::Key key : row.keys)
+            QTest::keyClick(list, key);
+        if (row.typed) {
+            list->lineEdit()->selectAll();
+            QTest::keyClicks(list->lineEdit(), row.typed);
+        }
+        Save(*page);
+        EXPECT_TRUE(fixture.boxes->Silent());
+        EXPECT_EQ(fixture.Prefs(228), row.written);
+    }
 }
 
 TEST(Tfgameplay, IniKeysShowClampedOrDefaultAndSaveTheShownValue)
