@@ -115,6 +115,36 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// "x/../y" is "y" and "./y" is "y", as Windows reads a path, whether or not x exists;
+// doubled separators count once.
+std::string CollapseDots(const std::string& path)
+{
+    const bool rooted = path[0] == '/';
+    const bool trailing = path.size() > 1 && path.back() == '/';
+    std::vector<std::string> parts;
+    for (std::size_t pos = 0; pos <= path.size();) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string::npos)
+            next = path.size();
+        const std::string part = path.substr(pos, next - pos);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!rooted)
+                parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = next + 1;
+    }
+    if (parts.empty())
+        return rooted ? "/" : ".";
+    std::string result = rooted ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        result += (i > 0 ? "/" : "") + parts[i];
+    return trailing ? result + '/' : result;
+}
+
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
@@ -210,6 +240,7 @@ std::string ResolveGamePath(const std::string& path)
             c = '/';
     if (unixPath.empty() || Exists(unixPath))
         return unixPath;
+    unixPath = CollapseDots(unixPath);
 
     // Walk the components; each that does not exist as written is looked up without
     // regard to case. Once one is not found at all, the rest stays as written.

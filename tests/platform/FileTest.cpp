@@ -127,6 +127,11 @@ TEST(GamePath, BackslashesAndCaseInsensitiveComponents)
     // What is not found stays as written, so a new file takes the name given.
     EXPECT_EQ(ResolveGamePath(dir.Path("data/roder.ini")), dir.Path("DATA/roder.ini"));
     EXPECT_EQ(ResolveGamePath(dir.Path("nothing/here.ini")), dir.Path("nothing/here.ini"));
+    // ".." and "." are taken as Windows takes them, whether the folder before exists or not.
+    EXPECT_EQ(ResolveGamePath(dir.Path("nothing/../data/./rbprefs.dat")), dir.Path("DATA/RBPREFS.DAT"));
+    EXPECT_EQ(ResolveGamePath(dir.Path("data//..\\shellsnd\\menu2.wav")), dir.Path("ShellSnd/Menu2.WAV"));
+    EXPECT_EQ(ResolveGamePath(dir.Path("data/")), dir.Path("DATA/"));
+    EXPECT_TRUE(FileExists(dir.Path("Nothing/../Data/RbPrefs.dat")));
     EXPECT_TRUE(FileExists(dir.Path("Data/RbPrefs.dat")));
     EXPECT_FALSE(FileExists(dir.Path("data")));
     EXPECT_TRUE(DirectoryExists(dir.Path("data")));
