@@ -317,7 +317,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
 {
-    const std::string target = ResolveGamePath(path);
+    std::string target = ResolveGamePath(path);
+    // A linked file is written where it lies; the link stays a link.
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char real[PATH_MAX];
+        if (!::realpath(target.c_str(), real))
+            return false;
+        target = real;
+    }
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     // The write bit for root, who may write anything; access() for a user who may not

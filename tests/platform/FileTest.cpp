@@ -156,6 +156,14 @@ TEST(AtomicReplace, KeepsPermissionsAndRefusesReadOnly)
     EXPECT_FALSE(ReplaceFileAtomically(dir.Path("no/such/folder.ini"), "x"));
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), fs::directory_iterator()), 1);
+#ifndef _WIN32
+    // A link to the file stays a link; the file it names is replaced.
+    dir.Write("elsewhere/real.ini", "linked");
+    fs::create_symlink(dir.Path("elsewhere/real.ini"), dir.Path("b.ini"));
+    ASSERT_TRUE(ReplaceFileAtomically(dir.Path("b.ini"), "through the link"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("b.ini")));
+    EXPECT_EQ(dir.Read("elsewhere/real.ini"), "through the link");
+#endif
 }
 
 TEST(SystemInfo, ReportsMemory)
