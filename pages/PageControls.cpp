@@ -1,5 +1,9 @@
 #include "pages/PageControls.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "widgets/Describe.h"
 #include "widgets/Place.h"
 #include "widgets/Styling.h"
@@ -18,11 +22,40 @@ TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->setFont(ArialFont(fontPixels));
     label->SetShadow(shadow);
     label->adjustSize();
-    // Room beyond the text: scaled down, a font keeps whole pixels and its glyphs their hinted
-    // widths, so the text shrinks less than the label's box does; italic letters also lean
-    // out of their advance.
-    label->resize(label->width() + label->width() / 10 + 4, label->height());
     return label;
+}
+
+void FitLabelsToText(QWidget* parent)
+{
+    for (TLabel* label : parent->findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        int textWidth = 0;
+        for (const QString& line : lines) {
+            // Italic letters lean out of their advance.
+            const QRect ink = metrics.boundingRect(line);
+            textWidth = std::max(textWidth,
+                                 std::max(metrics.horizontalAdvance(line), ink.right() + 1) - std::min(0, ink.left()));
+        }
+        // A pixel of margin on each side and one for the shadow.
+        const QSize needed(textWidth + 3, metrics.height() * static_cast<int>(lines.size()) + 3);
+        QRect place = label->geometry();
+        const int wider = needed.width() - place.width();
+        if (wider > 0) {
+            if (label->alignment() & Qt::AlignHCenter)
+                place.adjust(-wider / 2, 0, wider - wider / 2, 0);
+            else if (label->alignment() & Qt::AlignRight)
+                place.setLeft(place.left() - wider);
+            else
+                place.setWidth(needed.width());
+        }
+        const int taller = needed.height() - place.height();
+        if (taller > 0)
+            place.adjust(0, -taller / 2, 0, taller - taller / 2);
+        label->setGeometry(place);
+    }
 }
 
 TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,

@@ -21,9 +21,13 @@ class TSpinEdit;
 
 inline const QColor kMaroon{128, 0, 0};
 
-// A label sized to its text with room to spare for the page scaler; "\n" breaks lines.
+// A label sized to its text; "\n" breaks lines.
 TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int fontPixels = 19,
                   TTextShadow shadow = TTextShadow::Raised);
+// After a rescale: labels grow to hold their text again, as labels sized to their text do. A
+// scaled font keeps whole pixels and its glyphs their hinted widths, so the text shrinks less
+// than the label's box. Left-aligned labels keep their left edge, centred ones their centre.
+void FitLabelsToText(QWidget* parent);
 // A check box without a caption of its own; glyph is the side of its tick box.
 TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,
                         const QString& hint);

@@ -242,6 +242,11 @@ void TForm4::MakeControls()
                             TTextShadow::Raised, QStringLiteral("Press to save your Graphics Settings."), kMaroon);
 }
 
+void TForm4::FormResize()
+{
+    FitLabelsToText(this);
+}
+
 void TForm4::FormShow()
 {
     TPrefsFile prefs;

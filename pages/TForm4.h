@@ -45,6 +45,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormResize() override;
 
 private:
     enum TRenderer { Glide = 0, DirectDraw = 1 };

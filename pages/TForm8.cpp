@@ -9,6 +9,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
+#include "widgets/TProportionalScaler.h"
 
 namespace roder {
 
@@ -85,6 +86,8 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     SetCurrentMask(kBoxBits);
 
     EnableProportionalScaling(kDesignClientSize);
+    FitLabelsToText(this);
+    connect(Scaler(), &TProportionalScaler::afterResize, this, [this] { FitLabelsToText(this); });
 }
 
 std::uint16_t TForm8::CurrentMask() const

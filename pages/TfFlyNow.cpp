@@ -182,6 +182,11 @@ void TfFlyNow::MakeControls()
     connect(save, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton1Click(); }); });
 }
 
+void TfFlyNow::FormResize()
+{
+    FitLabelsToText(this);
+}
+
 void TfFlyNow::FormShow()
 {
     TPrefsFile prefs;

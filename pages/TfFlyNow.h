@@ -32,6 +32,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormResize() override;
 
 private:
     void MakeControls();

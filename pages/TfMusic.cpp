@@ -134,6 +134,11 @@ void TfMusic::MakeControls()
     PaintBox1->setGeometry(152, 336, 41, 25);
 }
 
+void TfMusic::FormResize()
+{
+    FitLabelsToText(this);
+}
+
 void TfMusic::FormShow()
 {
     TPrefsFile prefs;

@@ -29,6 +29,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormResize() override;
 
 private:
     void MakeControls();

@@ -269,6 +269,11 @@ void Tfgameplay::MakeFieldTables()
     };
 }
 
+void Tfgameplay::FormResize()
+{
+    FitLabelsToText(this);
+}
+
 void Tfgameplay::FormShow()
 {
     TPrefsFile prefs;

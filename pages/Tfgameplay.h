@@ -22,6 +22,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormResize() override;
 
 private:
     void MakeControls();

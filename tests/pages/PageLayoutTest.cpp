@@ -1,5 +1,6 @@
 // The pages as the player sees them at the screen sizes the panel is scaled for: every label's
-// text fits its label (nothing cut off) and no label's text runs into a control.
+// text fits its label (nothing cut off), no label's text runs into a control and no label
+// covers a control beneath it.
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -66,11 +67,17 @@ void ExpectLabelsFit(const QWidget& root, const std::string& where)
         EXPECT_TRUE(label->geometry().contains(ink))
             << where << ": " << name.toStdString() << " cut off: text " << ink.width() << "x" << ink.height() << " in "
             << label->width() << "x" << label->height();
+        const qsizetype labelLayer = controls.indexOf(label);
         for (const QWidget* control : controls) {
             if (control->isHidden() || !IsControl(control))
                 continue;
             EXPECT_FALSE(ink.intersects(control->geometry()))
                 << where << ": " << name.toStdString() << " runs into " << control->objectName().toStdString();
+            // A label over a control takes the clicks meant for it.
+            if (controls.indexOf(control) < labelLayer) {
+                EXPECT_FALSE(label->geometry().intersects(control->geometry()))
+                    << where << ": " << name.toStdString() << " covers " << control->objectName().toStdString();
+            }
         }
     }
     EXPECT_GT(labels, 0) << where;
