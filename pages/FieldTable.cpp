@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <QLineEdit>
+
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TSpinEdit.h"
@@ -55,13 +57,9 @@ void LoadField(TPrefsFile& file, TPrefsField& field)
 // the user has typed names the item of that text, or none when no item has it.
 int ShownPosition(const TComboBox& list)
 {
-    const int index = list.ItemIndex();
-    if (!list.isEditable())
-        return index;
-    const QString text = list.currentText();
-    if (text == (index >= 0 ? list.itemText(index) : list.DesignText()))
-        return index;
-    return list.findText(text, Qt::MatchFixedString);
+    if (!list.isEditable() || !list.lineEdit()->isModified())
+        return list.ItemIndex();
+    return list.findText(list.currentText(), Qt::MatchFixedString);
 }
 
 TPrefsField* FindRow(std::span<TPrefsField> fields, std::uint32_t offset)

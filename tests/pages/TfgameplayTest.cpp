@@ -193,8 +193,10 @@ TEST(Tfgameplay, TypedTextNamesTheItemTheSaveWrites)
         const char* typed;                   // then typed over its text (nullptr: nothing typed)
         std::int32_t written;                // at 228, which holds 2 ("Easy")
     } rows[] = {
-        {{}, nullptr, 2},          {{}, "Authentic", 0},           {{}, "intermediate", 1}, {{Qt::Key_Up}, nullptr, 1},
+        {{}, nullptr, 2},          {{}, "Authentic", 0},
+        {{}, "intermediate", 1},   {{Qt::Key_Up}, nullptr, 1},
         {{Qt::Key_Up}, "Easy", 2}, {{Qt::Key_Up}, "Very Easy", 2}, // no such item: the stored value stays
+        {{}, "Easy", 2},           {{}, "", 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed ? row.typed : "(nothing typed)");
@@ -211,6 +213,20 @@ TEST(Tfgameplay, TypedTextNamesTheItemTheSaveWrites)
         Save(*page);
         EXPECT_TRUE(fixture.boxes->Silent());
         EXPECT_EQ(fixture.Prefs(228), row.written);
+    }
+}
+
+TEST(Tfgameplay, TypingIntoAListThatShowsNoItemChoosesTheItemTyped)
+{
+    for (const char* typed : {"None", "ch"}) {
+        SCOPED_TRACE(typed);
+        PageFixture fixture;
+        fixture.SetPrefs(72, 7); // no item, empty text
+        auto page = fixture.Show<Tfgameplay>();
+        auto* list = Control<TComboBox>(*page, "LMDComboBox1");
+        QTest::keyClicks(list->lineEdit(), typed);
+        Save(*page);
+        EXPECT_EQ(fixture.Prefs(72), std::string(typed) == "None" ? 0 : 2);
     }
 }
 
