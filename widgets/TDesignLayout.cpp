@@ -56,7 +56,10 @@ void TDesignLayout::Apply(double fx, double fy, double fontFactor, double minFon
         entry.control->setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
 
         QFont font = entry.control->font();
-        const double size = ScaledFontSize(entry.fontSize, fontFactor, minFont, maxFont);
+        // Designs are drawn at 96 dpi: a point is 96/72 pixels there.
+        constexpr double pixelsPerPoint = 96.0 / 72.0;
+        const double bound = entry.pixelFont ? pixelsPerPoint : 1.0;
+        const double size = ScaledFontSize(entry.fontSize, fontFactor, minFont * bound, maxFont * bound);
         if (entry.pixelFont)
             font.setPixelSize(static_cast<int>(std::lround(size)));
         else

@@ -17,7 +17,8 @@ public:
     bool IsRecorded() const { return m_recorded; }
 
     // Places every control at its design bounds scaled by (fx, fy) and sets its font size to
-    // the design size times fontFactor, kept within [minFont, maxFont].
+    // the design size times fontFactor, kept within [minFont, maxFont] points (a pixel-sized
+    // font is bounded by the same points at the design's 96 dpi).
     void Apply(double fx, double fy, double fontFactor, double minFont, double maxFont) const;
 
     // A design font size scaled and kept in bounds (never below 1).

@@ -1,7 +1,7 @@
 #pragma once
 // The layout resizer of the settings pages: records each control's design bounds and font
 // against the page's design size (800 x 600); after every resize it scales the bounds by
-// the width and height ratios and the fonts by the smaller ratio, kept between 8 and 48.
+// the width and height ratios and the fonts by the smaller ratio, kept between 8 and 48 points.
 #include <QSize>
 
 #include "widgets/TDesignLayout.h"

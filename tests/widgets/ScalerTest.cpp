@@ -84,8 +84,8 @@ TEST(PageScaler, ScalesBoundsByRatiosAndKeepsFontsBetween8And48)
         {{800, 600}, {80, 60, 160, 30}, 19},
         {{1600, 600}, {160, 60, 320, 30}, 19}, // fonts follow the smaller ratio
         {{1600, 1200}, {160, 120, 320, 60}, 38},
-        {{4000, 3000}, {400, 300, 800, 150}, 48}, // at most 48
-        {{200, 150}, {20, 15, 40, 8}, 8},         // at least 8
+        {{4000, 3000}, {400, 300, 800, 150}, 64}, // at most 48 points: 64 pixels at 96 dpi
+        {{200, 150}, {20, 15, 40, 8}, 11},        // at least 8 points: 10.67 pixels
     };
     for (const auto& c : cases) {
         page.resize(c.size);
