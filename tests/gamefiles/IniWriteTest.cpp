@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <locale>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "gamefiles/TSimIniFile.h"
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
+#include "support/AsUser.h"
 #include "support/TempFolder.h"
 
 #include "support/ResourceLimit.h"
@@ -324,30 +326,40 @@ TEST(IniWriteFailure, FolderInPlaceOfFile)
 }
 
 #ifndef _WIN32
+// The folder and file belong to whoever runs the check; as root (CI) that is another user,
+// since root may write and read anything.
+int RunAsOwner(const test::TempFolder& dir, const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    for (const std::string& path : {dir.Root(), dir.Path("rb2sim.ini")})
+        if (::chown(path.c_str(), test::kNobody, test::kNobody) != 0)
+            return 127;
+    return test::RunAsUser(test::kNobody, check);
+}
+
 TEST(IniWriteFailure, UnwritableFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     test::TempFolder dir;
     const std::string file = "[baron]\r\nk=1\r\n";
     dir.Write("rb2sim.ini", file);
     fs::permissions(dir.Root(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     TSimIniFile ini(dir.Root());
-    EXPECT_EQ(WriteError([&] { ini.WriteInt("k", 2); }), "Unable to write to " + ini.Path());
+    const std::string expected = "Unable to write to " + ini.Path();
+    EXPECT_EQ(RunAsOwner(dir, [&] { return WriteError([&] { ini.WriteInt("k", 2); }) == expected ? 0 : 1; }), 0);
     fs::permissions(dir.Root(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(dir.Read("rb2sim.ini"), file);
 }
 
 TEST(IniWriteFailure, UnreadableFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     test::TempFolder dir;
     dir.Write("rb2sim.ini", "[baron]\r\nk=1\r\n");
     fs::permissions(dir.Path("rb2sim.ini"), fs::perms::owner_write);
     TSimIniFile ini(dir.Root());
-    EXPECT_EQ(WriteError([&] { ini.WriteInt("j", 2); }), "Unable to write to " + ini.Path());
+    const std::string expected = "Unable to write to " + ini.Path();
+    EXPECT_EQ(RunAsOwner(dir, [&] { return WriteError([&] { ini.WriteInt("j", 2); }) == expected ? 0 : 1; }), 0);
     fs::permissions(dir.Path("rb2sim.ini"), fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(dir.Read("rb2sim.ini"), "[baron]\r\nk=1\r\n");
 }

@@ -7,6 +7,7 @@
 
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
+#include "support/AsUser.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
@@ -232,7 +233,7 @@ TEST(AtomicReplace, KeepsTheOwnerAndRefusesAFileTheUserMayNotWrite)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give files to another user";
-    constexpr uid_t nobody = 65534;
+    constexpr uid_t nobody = test::kNobody;
     test::TempFolder dir;
     fs::permissions(dir.Root(), fs::perms::all); // anyone may create files beside them
     dir.Write("theirs.ini", "old");
@@ -248,16 +249,9 @@ TEST(AtomicReplace, KeepsTheOwnerAndRefusesAFileTheUserMayNotWrite)
     // Another user may create files in the folder, but not write root's file in it.
     dir.Write("roots.ini", "mine");
     fs::permissions(dir.Path("roots.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
-        ::_exit(!dropped ? 2 : ReplaceFileAtomically(dir.Path("roots.ini"), "theirs") ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 2: could not become another user";
+    EXPECT_EQ(test::RunAsUser(nobody, [&] { return ReplaceFileAtomically(dir.Path("roots.ini"), "theirs") ? 1 : 0; }),
+              0)
+        << "1: replaced, 126: could not become another user";
     EXPECT_EQ(dir.Read("roots.ini"), "mine");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), fs::directory_iterator()), 2);
 }
