@@ -28,7 +28,7 @@ public:
         options.exeNames.clear();
         syn::MakeSyntheticGameFolder(m_root.string(), options);
 
-        std::vector<syn::TObjRecordSpec> records;
+        std::vector<syn::TObjRecordDef> records;
         const auto& base = syn::SyntheticObjRecords();
         for (std::size_t i = 0; i < 65535; ++i)
             records.push_back(base[i % base.size()]);

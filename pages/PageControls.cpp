@@ -68,14 +68,14 @@ TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyp
     return box;
 }
 
-TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSpec& spec,
+TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSetup& setup,
                         const QString& accessibleName, const QString& hint, int fontPixels)
 {
     auto* spin = Place<TSpinEdit>(parent, name, place);
     spin->setFont(ArialFont(fontPixels));
-    spin->SetRange(spec.minValue, spec.maxValue);
-    spin->SetSteps(spec.arrowStep, spec.pageStep);
-    spin->SetValue(spec.value);
+    spin->SetRange(setup.minValue, setup.maxValue);
+    spin->SetSteps(setup.arrowStep, setup.pageStep);
+    spin->SetValue(setup.value);
     Describe(spin, accessibleName, hint);
     return spin;
 }

@@ -32,14 +32,14 @@ void FitLabelsToText(QWidget* parent);
 TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,
                         const QString& hint);
 
-struct TSpinSpec {
+struct TSpinSetup {
     int minValue;
     int maxValue;
     int arrowStep;
     int pageStep;
     int value; // at design
 };
-TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSpec& spec,
+TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSetup& setup,
                         const QString& accessibleName, const QString& hint, int fontPixels = 16);
 // A drop-down list with no item selected; typing allowed or not.
 TComboBox* MakeList(QWidget* parent, const char* name, QRect place, const QStringList& items, bool typing,

@@ -208,14 +208,14 @@ void TForm4::MakeControls()
     LMDSpinEdit7->setAlignment(Qt::AlignCenter);
 
     // Right column: the switches.
-    struct TSwitchSpec {
+    struct TSwitchRow {
         TCheckBox** box;
         const char* boxName;
         const char* labelName;
         const char* label;
         const char* hint;
     };
-    const TSwitchSpec switches[] = {
+    const TSwitchRow switches[] = {
         {&LMDCheckBox1, "LMDCheckBox1", "LMDLabel12", "Max Detail On",
          "Check this to show the highest level of model detail. Turning off will boost frame rates."},
         {&LMDCheckBox2, "LMDCheckBox2", "LMDLabel13", "Weather On", "Turns on the layered clouds."},
@@ -228,13 +228,13 @@ void TForm4::MakeControls()
          "Forces game to use the larger terrain tiles. Setting to on will boost frame rate."},
     };
     int y = 52;
-    for (const TSwitchSpec& spec : switches) {
-        const QString label = QString::fromLatin1(spec.label);
-        TLabel* caption = MakeLabel(this, spec.labelName, label, QPoint(kRight + 32, y - 2));
-        if (spec.box == &LMDCheckBox3)
+    for (const TSwitchRow& row : switches) {
+        const QString label = QString::fromLatin1(row.label);
+        TLabel* caption = MakeLabel(this, row.labelName, label, QPoint(kRight + 32, y - 2));
+        if (row.box == &LMDCheckBox3)
             LMDLabel14 = caption;
-        *spec.box =
-            MakeCheckBox(this, spec.boxName, BoxPlace(kRight, y), 20, OneLine(label), QString::fromLatin1(spec.hint));
+        *row.box =
+            MakeCheckBox(this, row.boxName, BoxPlace(kRight, y), 20, OneLine(label), QString::fromLatin1(row.hint));
         y += 40;
     }
 

@@ -76,12 +76,12 @@ struct TSpinRow {
     const char* label;
     QPoint labelPlace;
     QRect place;
-    TSpinSpec spec;
+    TSpinSetup setup;
     const char* hint;
 };
 
-constexpr TSpinSpec kPercent{1, 512, 1, 10, 100};
-constexpr TSpinSpec kGunner{10, 2500, 10, 100, 100};
+constexpr TSpinSetup kPercent{1, 512, 1, 10, 100};
+constexpr TSpinSetup kGunner{10, 2500, 10, 100, 100};
 
 const TSpinRow kSpins[] = {
     {"LMDSpinEdit1",
@@ -210,7 +210,7 @@ void Tfgameplay::MakeControls()
     for (const TSpinRow& row : kSpins) {
         const QString label = QString::fromLatin1(row.label);
         MakeLabel(this, row.labelName, label, row.labelPlace);
-        MakeSpinEdit(this, row.spin, row.place, row.spec, OneLine(label), QString::fromLatin1(row.hint));
+        MakeSpinEdit(this, row.spin, row.place, row.setup, OneLine(label), QString::fromLatin1(row.hint));
     }
     // Typing allowed; with no item selected they show their first item's text.
     for (const TLabelledList& row : kLists)

@@ -70,7 +70,7 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 }
 
 // Hand-picked records: one for every branch of the detail-distance rules.
-const std::vector<TObjRecordSpec> kPickedRecords = {
+const std::vector<TObjRecordDef> kPickedRecords = {
     {1, 0, 5.5f, 9.0f},           {2, 2, 5.5f, 9.0f},     {4, 0, 2.0f, 8.0f},   {6, 3, 12.0f, 20.0f},
     {6, 7, 1.5f, 2.0f},           {8, 8, 6.0f, 6.0f},     {8, 99, 3.0f, 4.0f},  {11, 2, 1.0f, 1.0f},
     {13, 1, 2.0f, 2.0f},          {15, 0, 10.0f, -10.0f}, {25, 0, 7.0f, 3.0f},  {4, 0, 3.0f, 3.0f},
@@ -79,9 +79,9 @@ const std::vector<TObjRecordSpec> kPickedRecords = {
     {0x80000001u, 1, 2.0f, 2.0f},
 };
 
-std::vector<TObjRecordSpec> MakeRecords()
+std::vector<TObjRecordDef> MakeRecords()
 {
-    std::vector<TObjRecordSpec> records = kPickedRecords;
+    std::vector<TObjRecordDef> records = kPickedRecords;
     static const std::int32_t subtypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 99};
     std::uint32_t state = 0xC0FFEEu;
     for (int i = 0; i < 300; ++i) {
@@ -183,19 +183,19 @@ std::string SyntheticPrefsBytes(bool multiplayer, std::uint32_t seed)
     return bytes;
 }
 
-const std::vector<TObjRecordSpec>& SyntheticObjRecords()
+const std::vector<TObjRecordDef>& SyntheticObjRecords()
 {
-    static const std::vector<TObjRecordSpec> records = MakeRecords();
+    static const std::vector<TObjRecordDef> records = MakeRecords();
     return records;
 }
 
-std::string ObjDatBytes(const std::vector<TObjRecordSpec>& records, std::uint32_t seed, int objCount)
+std::string ObjDatBytes(const std::vector<TObjRecordDef>& records, std::uint32_t seed, int objCount)
 {
     std::string bytes = FillerBytes(ObjHeaderSize + ObjRecordSize * records.size(), Mix(seed, 3u));
     PutU16(bytes, ObjCountOffset, static_cast<std::uint16_t>(objCount < 0 ? records.size() : objCount));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::size_t base = ObjHeaderSize + ObjRecordSize * i;
-        const TObjRecordSpec& r = records[i];
+        const TObjRecordDef& r = records[i];
         PutU32(bytes, base + 0, r.objType);
         PutU32(bytes, base + 4, static_cast<std::uint32_t>(r.objSubtype));
         PutFloat(bytes, base + 28, r.sizeA);

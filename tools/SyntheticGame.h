@@ -54,7 +54,7 @@ const std::vector<TPrefsValue>& SyntheticPrefsValues(bool multiplayer);
 std::uint16_t SyntheticMapIconMask(bool multiplayer);
 
 // An object record as the recomputation reads it; the detail fields hold stale values.
-struct TObjRecordSpec {
+struct TObjRecordDef {
     std::uint32_t objType;
     std::int32_t objSubtype;
     float sizeA;
@@ -62,7 +62,7 @@ struct TObjRecordSpec {
 };
 // The records of data/objdat.dat in file order: first a hand-picked set covering
 // every rule of the recomputation, then generated records of every class.
-const std::vector<TObjRecordSpec>& SyntheticObjRecords();
+const std::vector<TObjRecordDef>& SyntheticObjRecords();
 
 // The executable's default tables.
 inline constexpr std::size_t MissionValueCount = 28;
@@ -88,6 +88,6 @@ std::string FillerBytes(std::size_t count, std::uint32_t seed);
 
 // An object data file with exactly these records (filler elsewhere); ObjCount is
 // the record count unless objCount is given.
-std::string ObjDatBytes(const std::vector<TObjRecordSpec>& records, std::uint32_t seed = 0x5EEDu, int objCount = -1);
+std::string ObjDatBytes(const std::vector<TObjRecordDef>& records, std::uint32_t seed = 0x5EEDu, int objCount = -1);
 
 } // namespace roder::synthetic

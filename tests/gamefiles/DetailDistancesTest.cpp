@@ -37,7 +37,7 @@ struct Expected {
 
 struct Row {
     Inputs in;
-    syn::TObjRecordSpec record;
+    syn::TObjRecordDef record;
     Expected expected;
     const char* why;
 };
@@ -113,7 +113,7 @@ void Recompute(const std::string& path, const Inputs& in)
 }
 
 // The bytes a record may change: +40 to +59 when distances are written, +60 to +67 always.
-std::vector<test::ByteRange> WrittenRanges(const std::vector<syn::TObjRecordSpec>& records, std::size_t count)
+std::vector<test::ByteRange> WrittenRanges(const std::vector<syn::TObjRecordDef>& records, std::size_t count)
 {
     std::vector<test::ByteRange> ranges;
     for (std::size_t i = 0; i < count; ++i) {
@@ -135,7 +135,7 @@ TEST(DetailDistances, TableOfRecordsOnRealFiles)
         if (done[first])
             continue;
         std::vector<std::size_t> members;
-        std::vector<syn::TObjRecordSpec> records;
+        std::vector<syn::TObjRecordDef> records;
         for (std::size_t i = first; i < kRows.size(); ++i)
             if (!done[i] && SameInputs(kRows[i].in, kRows[first].in)) {
                 done[i] = true;
@@ -235,7 +235,7 @@ TEST(DetailDistances, OpenFailures)
 TEST(DetailDistances, CountBeyondRecordsStopsWithEarlierRecordsRewritten)
 {
     test::TempFolder dir;
-    const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {25, 0, 7.0f, 3.0f}, {4, 0, 2.0f, 8.0f}};
+    const std::vector<syn::TObjRecordDef> records = {{1, 0, 5.5f, 9.0f}, {25, 0, 7.0f, 3.0f}, {4, 0, 2.0f, 8.0f}};
     const std::string before = syn::ObjDatBytes(records, 9, 5);
     dir.Write("objdat.dat", before);
     EXPECT_EQ(test::ErrorText<TInOutError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }),
@@ -254,7 +254,7 @@ TEST(DetailDistances, FullDiskStopsAtTheFirstWriteThatDoesNotFit)
     // The second record ends before its detail fields, so its writes extend the file;
     // the disk has room up to +48 of it. Reads come first, then the writes in field order.
     test::TempFolder dir;
-    const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {2, 2, 5.5f, 9.0f}};
+    const std::vector<syn::TObjRecordDef> records = {{1, 0, 5.5f, 9.0f}, {2, 2, 5.5f, 9.0f}};
     const std::string full = syn::ObjDatBytes(records, 13);
     const std::string before = full.substr(0, RecordBase(1) + 40);
     dir.Write("objdat.dat", before);
@@ -284,7 +284,7 @@ TEST(DetailDistances, UnfitSizeStopsAtThatRecord)
     for (const auto& [a, b] : badSizes) {
         SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
         test::TempFolder dir;
-        const std::vector<syn::TObjRecordSpec> records = {{1, 0, 5.5f, 9.0f}, {30, 0, a, b}, {2, 2, 5.5f, 9.0f}};
+        const std::vector<syn::TObjRecordDef> records = {{1, 0, 5.5f, 9.0f}, {30, 0, a, b}, {2, 2, 5.5f, 9.0f}};
         const std::string before = syn::ObjDatBytes(records, 11);
         dir.Write("objdat.dat", before);
         EXPECT_EQ(test::ErrorText<TFloatError>([&] { Recompute(dir.Path("objdat.dat"), kDefaults); }),
