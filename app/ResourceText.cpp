@@ -2,23 +2,11 @@
 
 #include <limits>
 
-#include "gamefiles/TExtendedPrecision.h"
 #include "gamefiles/TInstallContext.h"
 
 namespace roder {
 
 namespace {
-
-// Out of line so the precision switch of the caller stays around it. Every count below
-// 2^64 converts to long double exactly (64-bit significand).
-[[gnu::noinline]] std::int64_t TruncatedPercent(std::uint64_t totalKb, std::uint64_t freeKb)
-{
-    const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
-    const long double used = (1.0L - quotient) * 100.0L;
-    if (used <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(used);
-}
 
 bool FitsInt32(std::uint64_t value)
 {
@@ -32,8 +20,7 @@ std::int64_t MemoryPercentUsed(std::uint64_t totalKb, std::uint64_t freeKb)
     if (FitsInt32(totalKb) && FitsInt32(freeKb))
         return PercentUsed(static_cast<std::int32_t>(totalKb), static_cast<std::int32_t>(freeKb));
     // Beyond 32-bit counts: the same rule on the true amounts rather than wrapped ones.
-    const TExtendedPrecision precision;
-    return TruncatedPercent(totalKb, freeKb);
+    return PercentUsed64(totalKb, freeKb);
 }
 
 QString ResourceText(const platform::TMemoryStatus& status)

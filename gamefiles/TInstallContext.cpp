@@ -13,11 +13,14 @@ namespace {
 
 const char* const kGameExeVariants[] = {"baron.exe", "baroni.exe", "barons.exe", "barong.exe", "baronf.exe"};
 
-// Kept out of line so the precision switch of the caller stays around it.
-[[gnu::noinline]] std::int64_t TruncatedPercentUsed(std::int32_t totalKb, std::int32_t freeKb)
+// Kept out of line so the precision switch of the caller stays around it. Every 32-bit and
+// 64-bit count converts to long double exactly (64-bit significand).
+[[gnu::noinline]] std::int64_t TruncatedPercentUsed(long double totalKb, long double freeKb)
 {
-    const long double quotient = static_cast<long double>(freeKb) / static_cast<long double>(totalKb);
+    const long double quotient = freeKb / totalKb;
     const long double used = (1.0L - quotient) * 100.0L;
+    if (used <= static_cast<long double>(std::numeric_limits<std::int64_t>::min()))
+        return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(used);
 }
 
@@ -96,12 +99,21 @@ std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb)
     const TExtendedPrecision precision;
     // |used| stays far below 2^63 for any 32-bit inputs; the int32 bounds only matter
     // for a free amount many times the total, which the OS never reports.
-    const std::int64_t truncated = TruncatedPercentUsed(totalKb, freeKb);
+    const std::int64_t truncated =
+        TruncatedPercentUsed(static_cast<long double>(totalKb), static_cast<long double>(freeKb));
     if (truncated > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     if (truncated < std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(truncated);
+}
+
+std::int64_t PercentUsed64(std::uint64_t totalKb, std::uint64_t freeKb)
+{
+    if (totalKb == 0)
+        return 0;
+    const TExtendedPrecision precision;
+    return TruncatedPercentUsed(static_cast<long double>(totalKb), static_cast<long double>(freeKb));
 }
 
 } // namespace roder

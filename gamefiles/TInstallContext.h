@@ -45,5 +45,7 @@ std::string LaunchFolder(const TInstallContext& context);
 // results beyond the int32 range, possible only for a free amount far above the
 // total, are clamped to it.
 std::int32_t PercentUsed(std::int32_t totalKb, std::int32_t freeKb);
+// The same rule on counts beyond 32 bits, unclamped (a total of 0 gives 0 too).
+std::int64_t PercentUsed64(std::uint64_t totalKb, std::uint64_t freeKb);
 
 } // namespace roder

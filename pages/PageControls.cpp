@@ -11,6 +11,8 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TProportionalScaler.h"
+#include "widgets/TTopLevelWindow.h"
 #include "widgets/TSpinEdit.h"
 
 namespace roder {
@@ -56,6 +58,13 @@ void FitLabelsToText(QWidget* parent)
             place.adjust(0, -taller / 2, 0, taller - taller / 2);
         label->setGeometry(place);
     }
+}
+
+void FitLabelsAfterEveryRescale(TTopLevelWindow* window)
+{
+    FitLabelsToText(window);
+    QObject::connect(window->Scaler(), &TProportionalScaler::afterResize, window,
+                     [window] { FitLabelsToText(window); });
 }
 
 TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,

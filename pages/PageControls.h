@@ -18,6 +18,7 @@ class TCheckBox;
 class TComboBox;
 class TLabel;
 class TSpinEdit;
+class TTopLevelWindow;
 
 inline const QColor kMaroon{128, 0, 0};
 
@@ -28,6 +29,8 @@ TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 // scaled font keeps whole pixels and its glyphs their hinted widths, so the text shrinks less
 // than the label's box. Left-aligned labels keep their left edge, centred ones their centre.
 void FitLabelsToText(QWidget* parent);
+// The same for a separate window: now and after each rescale of its proportional scaler.
+void FitLabelsAfterEveryRescale(TTopLevelWindow* window);
 // A check box without a caption of its own; glyph is the side of its tick box.
 TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyph, const QString& accessibleName,
                         const QString& hint);

@@ -9,7 +9,6 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
-#include "widgets/TProportionalScaler.h"
 
 namespace roder {
 
@@ -86,8 +85,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     SetCurrentMask(kBoxBits);
 
     EnableProportionalScaling(kDesignClientSize);
-    FitLabelsToText(this);
-    connect(Scaler(), &TProportionalScaler::afterResize, this, [this] { FitLabelsToText(this); });
+    FitLabelsAfterEveryRescale(this);
 }
 
 std::uint16_t TForm8::CurrentMask() const

@@ -1,7 +1,7 @@
 #include "pages/TfMusic.h"
 
 #include "pages/PageControls.h"
-#include "patches/TExePatchFile.h"
+#include "patches/ui/BuildGuard.h"
 #include "widgets/Artwork.h"
 #include "widgets/Describe.h"
 #include "widgets/Styling.h"
@@ -175,11 +175,7 @@ void TfMusic::LMDTrackBar3Change()
 void TfMusic::PaintBox1DblClick()
 {
     Handle([this] {
-        if (!CheckVersion(m_context.install->GameFolder)) {
-            Services().boxes->Information(this, QStringLiteral("Can not access secret info! Sorry."));
-            return;
-        }
-        if (m_context.missionWindow)
+        if (KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this) && m_context.missionWindow)
             m_context.missionWindow->Open();
     });
 }

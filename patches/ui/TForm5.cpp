@@ -11,7 +11,6 @@
 #include "widgets/Describe.h"
 #include "widgets/Place.h"
 #include "widgets/Styling.h"
-#include "widgets/TProportionalScaler.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TGradientFill.h"
@@ -167,9 +166,7 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, &TForm5::LMDButton1Click);
 
     EnableProportionalScaling(QSize(800, 600));
-    // Scaled fonts do not shrink exactly with their boxes: give labels room for their text again.
-    FitLabelsToText(this);
-    connect(Scaler(), &TProportionalScaler::afterResize, this, [this] { FitLabelsToText(this); });
+    FitLabelsAfterEveryRescale(this);
 }
 
 void TForm5::FormShow()

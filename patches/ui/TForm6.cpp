@@ -8,7 +8,6 @@
 #include "widgets/Describe.h"
 #include "widgets/Place.h"
 #include "widgets/Styling.h"
-#include "widgets/TProportionalScaler.h"
 #include "widgets/TButton.h"
 #include "widgets/TFloatSpinEdit.h"
 #include "widgets/TFrame.h"
@@ -254,9 +253,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &TForm6::LMDButton1Click);
 
     EnableProportionalScaling(QSize(800, 600));
-    // Scaled fonts do not shrink exactly with their boxes: give labels room for their text again.
-    FitLabelsToText(this);
-    connect(Scaler(), &TProportionalScaler::afterResize, this, [this] { FitLabelsToText(this); });
+    FitLabelsAfterEveryRescale(this);
 }
 
 void TForm6::FormShow()

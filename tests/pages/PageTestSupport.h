@@ -21,25 +21,11 @@
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
+#include "widgets/FakeBoxes.h"
 #include "widgets/Services.h"
 #include "widgets/TTopLevelWindow.h"
 
 namespace roder::test {
-
-// Message boxes that only remember what they were asked to show.
-struct RecordingBoxes : IMessageBoxes {
-    void Error(QWidget*, const QString& text) override { errors << text; }
-    void Warning(QWidget*, const QString& text) override { warnings << text; }
-    void Information(QWidget*, const QString& text) override { informations << text; }
-    bool Silent() const { return errors.isEmpty() && warnings.isEmpty() && informations.isEmpty(); }
-    void Clear()
-    {
-        errors.clear();
-        warnings.clear();
-        informations.clear();
-    }
-    QStringList errors, warnings, informations;
-};
 
 // A separate window standing in for the real ones: counts its loads (FormShow).
 class FakeWindow : public TTopLevelWindow {
@@ -83,7 +69,7 @@ public:
 
     TempFolder folder;
     TInstallContext install;
-    std::shared_ptr<RecordingBoxes> boxes = std::make_shared<RecordingBoxes>();
+    std::shared_ptr<FakeBoxes> boxes = std::make_shared<FakeBoxes>();
     TServices services;
     QSize hostSize{800, 600};
     TPageContext context;

@@ -13,6 +13,13 @@ struct FakeBoxes : IMessageBoxes {
     void Error(QWidget*, const QString& text) override { errors << text; }
     void Warning(QWidget*, const QString& text) override { warnings << text; }
     void Information(QWidget*, const QString& text) override { informations << text; }
+    bool Silent() const { return errors.isEmpty() && warnings.isEmpty() && informations.isEmpty(); }
+    void Clear()
+    {
+        errors.clear();
+        warnings.clear();
+        informations.clear();
+    }
     QStringList errors, warnings, informations;
 };
 
