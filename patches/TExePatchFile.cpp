@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include "platform/InOutError.h"
+
 namespace roder {
+
+namespace {
+constexpr int SharingViolation = 32; // ERROR_SHARING_VIOLATION
+}
 
 TExePatchFile::TExePatchFile(std::string gameFolder) : m_gameFolder(std::move(gameFolder)) {}
 
@@ -10,7 +16,9 @@ void TExePatchFile::Open()
 {
     // Always baron.exe, opened for writing even to read; the attributes stay as they
     // are, so a read-only executable fails here. The name is matched case-insensitively.
-    m_file.Open(platform::ResolveGamePath(m_gameFolder + "baron.exe"));
+    m_path = platform::ResolveGamePath(m_gameFolder + "baron.exe");
+    m_file.Open(m_path);
+    m_readyToWrite = false;
 }
 
 float TExePatchFile::ReadFloat32(std::uint32_t offset)
@@ -20,12 +28,26 @@ float TExePatchFile::ReadFloat32(std::uint32_t offset)
 
 void TExePatchFile::WriteFloat32(std::uint32_t offset, long double value)
 {
+    if (!m_readyToWrite) {
+        BeforeFirstWrite();
+        m_readyToWrite = true;
+    }
     m_file.WriteFloat32(offset, static_cast<float>(value)); // nearest single-precision value
 }
 
 std::uint32_t TExePatchFile::ReadUInt32(std::uint32_t offset)
 {
     return m_file.ReadUInt32(offset);
+}
+
+void TExePatchFile::BeforeFirstWrite()
+{
+    // Windows will not let the running game's file be written; Linux would, under the game.
+    if (platform::InUseElsewhere(m_path))
+        throw TInOutError(SharingViolation);
+    // Only the build whose tables these are is worth keeping; the windows write no other.
+    if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue)
+        platform::CopyToNewFile(m_path, m_gameFolder + ExeBackupName);
 }
 
 void TExePatchFile::Close()

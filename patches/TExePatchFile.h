@@ -12,19 +12,31 @@ inline constexpr std::uint32_t ExpectedCheckValue = 0x04010302;
 inline constexpr std::uint32_t MissionTableOffset = 1580112; // 28 values
 inline constexpr std::uint32_t GunnerTableOffset = 1484472;  // 11 values, not contiguous
 
+// The executable as it was before this program first changed it, beside it in the game
+// folder. Made once, never changed or replaced afterwards.
+inline constexpr const char* ExeBackupName = "baron.exe.roder-backup";
+
 class TExePatchFile {
 public:
     // Always "baron.exe" in the game folder, whatever variant was detected.
     explicit TExePatchFile(std::string gameFolder);
     void Open(); // read and write, shared; attributes never touched
     float ReadFloat32(std::uint32_t offset);
-    void WriteFloat32(std::uint32_t offset, long double value); // rounded to single
+    // Rounded to single. The first write after Open refuses, writing nothing, while
+    // another program holds the file ("I/O error 32", as Windows refuses a running
+    // program's file), and on the known build first makes the backup if there is none;
+    // when the backup cannot be made, its error is raised and nothing is written.
+    void WriteFloat32(std::uint32_t offset, long double value);
     std::uint32_t ReadUInt32(std::uint32_t offset);
     void Close();
 
 private:
+    void BeforeFirstWrite();
+
     std::string m_gameFolder;
+    std::string m_path;
     TFieldFile m_file;
+    bool m_readyToWrite = false;
 };
 
 // Opens, reads the check value, closes; true on the known build. File errors throw.

@@ -43,7 +43,7 @@ private:
 // each component that does not exist as written is matched without regard to case.
 std::string ResolveGamePath(const std::string& path);
 
-bool FileExists(const std::string& path);      // a regular file; folders do not count
+bool FileExists(const std::string& path); // a regular file; folders do not count
 bool DirectoryExists(const std::string& path);
 
 // The read-only attribute. On POSIX it is the owner's write bit: setting it removes
@@ -60,6 +60,19 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
 // Folder of the running program's own file, with a trailing separator.
 std::string ProgramFolder();
 char PathSeparator();
+
+// Copies source to target, which must not exist, for a copy that has to be right: the
+// bytes go to a temporary name beside target, are compared with the source byte for
+// byte, and only then renamed into place, with the source's attributes and time stamps.
+// An existing target is never replaced: the call returns false and changes nothing.
+// Any failure throws TInOutError with the code of the cause and leaves no file behind.
+bool CopyToNewFile(const std::string& source, const std::string& target);
+
+// True when a process other than this one has the file open or mapped. On Linux the
+// descriptors and mappings of every process are looked at; one that may not be looked at
+// does not count. Windows refuses to write a file that a running program holds, by
+// itself, so there (and where the OS does not tell) this is always false.
+bool InUseElsewhere(const std::string& path);
 
 // Physical memory as the OS reports it.
 struct TMemoryStatus {

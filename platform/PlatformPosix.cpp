@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -374,6 +375,215 @@ std::string ProgramFolder()
 }
 
 char PathSeparator() { return '/'; }
+
+// --- checked copies and files in use ---------------------------------------------------
+
+namespace {
+
+constexpr int DataError = 23; // ERROR_CRC: the copy read back is not the source
+constexpr std::size_t CopyChunk = 64 * 1024;
+
+// A descriptor closed on every way out.
+struct TDescriptor {
+    int fd = -1;
+    ~TDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads up to n bytes, fewer only at the end of the file.
+ssize_t ReadFull(int fd, char* buffer, std::size_t n, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, buffer + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+void WriteFull(int fd, const char* data, std::size_t n, const std::string& path)
+{
+    while (n > 0) {
+        const ssize_t put = ::write(fd, data, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            Fail(errno, path); // a full disk and a file too big alike: "Disk full"
+        if (put == 0)
+            throw TInOutError(ioerr::DiskFull);
+        data += put;
+        n -= static_cast<std::size_t>(put);
+    }
+}
+
+void CopyBytes(int from, int to, const std::string& fromPath, const std::string& toPath)
+{
+    std::vector<char> buffer(CopyChunk);
+    for (std::uint64_t offset = 0;;) {
+        const ssize_t got = ReadFull(from, buffer.data(), buffer.size(), offset);
+        if (got < 0)
+            Fail(errno, fromPath);
+        if (got == 0)
+            return;
+        WriteFull(to, buffer.data(), static_cast<std::size_t>(got), toPath);
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+// True when both files hold the same bytes, as read back from the file system.
+bool SameBytes(int a, int b, const std::string& aPath, const std::string& bPath)
+{
+    std::vector<char> left(CopyChunk), right(CopyChunk);
+    for (std::uint64_t offset = 0;;) {
+        const ssize_t gotLeft = ReadFull(a, left.data(), left.size(), offset);
+        if (gotLeft < 0)
+            Fail(errno, aPath);
+        const ssize_t gotRight = ReadFull(b, right.data(), right.size(), offset);
+        if (gotRight < 0)
+            Fail(errno, bPath);
+        if (gotLeft != gotRight || std::memcmp(left.data(), right.data(), static_cast<std::size_t>(gotLeft)) != 0)
+            return false;
+        if (gotLeft == 0)
+            return true;
+        offset += static_cast<std::uint64_t>(gotLeft);
+    }
+}
+
+// Renames temp to target unless target exists; false (temp left) when it does.
+bool RenameNoReplace(const std::string& temp, const std::string& target)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        Fail(errno, target);
+#endif
+    // A file system without that rename: a hard link is made only where no name is.
+    if (::link(temp.c_str(), target.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        Fail(errno, target);
+    }
+    ::unlink(temp.c_str());
+    return true;
+}
+
+// Device and inode in a line of /proc/<pid>/maps: "start-end perms offset major:minor inode path".
+bool MapsLineIs(const std::string& line, unsigned devMajor, unsigned devMinor, ino_t inode)
+{
+    unsigned lineMajor = 0, lineMinor = 0;
+    unsigned long long lineInode = 0;
+    if (std::sscanf(line.c_str(), "%*s %*s %*s %x:%x %llu", &lineMajor, &lineMinor, &lineInode) != 3)
+        return false;
+    return lineInode != 0 && lineInode == inode && lineMajor == devMajor && lineMinor == devMinor;
+}
+
+bool HoldsFile(const std::string& processFolder, const struct stat& file)
+{
+    if (DIR* fds = ::opendir((processFolder + "/fd").c_str())) {
+        bool found = false;
+        while (const dirent* entry = ::readdir(fds)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            struct stat st {};
+            if (::stat((processFolder + "/fd/" + entry->d_name).c_str(), &st) == 0 && st.st_dev == file.st_dev &&
+                st.st_ino == file.st_ino) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+        if (found)
+            return true;
+    }
+    std::ifstream maps(processFolder + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (MapsLineIs(line, major(file.st_dev), minor(file.st_dev), file.st_ino))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CopyToNewFile(const std::string& source, const std::string& target)
+{
+    const std::string from = ResolveGamePath(source);
+    const std::string to = ResolveGamePath(target);
+    TDescriptor in;
+    in.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0)
+        Fail(errno, from);
+    struct stat st {}; // before the reads, which may move the access time
+    if (::fstat(in.fd, &st) != 0)
+        Fail(errno, from);
+    if (Exists(to))
+        return false;
+
+    const std::string temp = to + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    TDescriptor out;
+    out.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out.fd < 0)
+        Fail(errno, temp);
+    try {
+        CopyBytes(in.fd, out.fd, from, temp);
+        if (::fsync(out.fd) != 0)
+            Fail(errno, temp);
+        if (!SameBytes(in.fd, out.fd, from, temp))
+            throw TInOutError(DataError);
+        // Owner first: giving a file away clears its set-id bits, which the mode puts back.
+        [[maybe_unused]] const int owned = ::fchown(out.fd, st.st_uid, st.st_gid);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::fchmod(out.fd, st.st_mode & 07777) != 0 || ::futimens(out.fd, times) != 0 || ::fsync(out.fd) != 0)
+            Fail(errno, temp);
+        const int fd = out.fd;
+        out.fd = -1;
+        if (::close(fd) != 0)
+            Fail(errno, temp);
+        if (!RenameNoReplace(temp, to)) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    return true;
+}
+
+bool InUseElsewhere(const std::string& path)
+{
+    struct stat file {};
+    if (::stat(ResolveGamePath(path).c_str(), &file) != 0)
+        return false; // nothing to hold; opening it will tell why
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const std::string self = std::to_string(::getpid());
+    bool found = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name == self)
+            continue;
+        if (HoldsFile("/proc/" + name, file)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
 
 // --- system information ------------------------------------------------------------
 

@@ -321,6 +321,129 @@ char PathSeparator()
     return '\\';
 }
 
+// --- checked copies and files in use ---------------------------------------------------
+
+namespace {
+
+constexpr int DataError = ERROR_CRC; // the copy read back is not the source
+constexpr DWORD CopyChunk = 64 * 1024;
+
+// A handle closed on every way out.
+struct THandle {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ~THandle()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+    }
+};
+
+// Reads up to n bytes from the current position, fewer only at the end of the file.
+DWORD ReadFull(HANDLE handle, char* buffer, DWORD n)
+{
+    DWORD done = 0;
+    while (done < n) {
+        DWORD got = 0;
+        if (!::ReadFile(handle, buffer + done, n - done, &got, nullptr))
+            FailWithLastError();
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// True when both files hold the same bytes, as read back from the file system.
+bool SameBytes(HANDLE a, HANDLE b)
+{
+    Seek(a, 0);
+    Seek(b, 0);
+    std::string left(CopyChunk, '\0'), right(CopyChunk, '\0');
+    for (;;) {
+        const DWORD gotLeft = ReadFull(a, left.data(), CopyChunk);
+        const DWORD gotRight = ReadFull(b, right.data(), CopyChunk);
+        if (gotLeft != gotRight || left.compare(0, gotLeft, right, 0, gotRight) != 0)
+            return false;
+        if (gotLeft == 0)
+            return true;
+    }
+}
+
+} // namespace
+
+bool CopyToNewFile(const std::string& source, const std::string& target)
+{
+    THandle in;
+    in.handle = ::CreateFileW(WidePath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in.handle == INVALID_HANDLE_VALUE)
+        FailWithLastError();
+    BY_HANDLE_FILE_INFORMATION info{}; // before the reads, which may move the access time
+    if (!::GetFileInformationByHandle(in.handle, &info))
+        FailWithLastError();
+    const std::wstring to = WidePath(target);
+    if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+
+    const std::wstring temp =
+        to + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(g_tempCounter++);
+    THandle out;
+    out.handle = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out.handle == INVALID_HANDLE_VALUE)
+        FailWithLastError();
+    const auto discard = [&] {
+        if (out.handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(out.handle);
+            out.handle = INVALID_HANDLE_VALUE;
+        }
+        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(temp.c_str());
+    };
+    try {
+        std::string buffer(CopyChunk, '\0');
+        for (;;) {
+            const DWORD got = ReadFull(in.handle, buffer.data(), CopyChunk);
+            if (got == 0)
+                break;
+            if (!WriteAll(out.handle, buffer.data(), got))
+                FailWithLastError();
+        }
+        if (!::FlushFileBuffers(out.handle))
+            FailWithLastError();
+        if (!SameBytes(in.handle, out.handle))
+            throw TInOutError(DataError);
+        // The times last, as no write may follow them.
+        if (!::SetFileTime(out.handle, &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime))
+            FailWithLastError();
+        const HANDLE handle = out.handle;
+        out.handle = INVALID_HANDLE_VALUE;
+        if (!::CloseHandle(handle))
+            FailWithLastError();
+        if (!StoreAttributes(temp, info.dwFileAttributes))
+            FailWithLastError();
+        // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
+        if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+                throw TInOutError(CodeOf(error));
+            discard();
+            return false;
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    return true;
+}
+
+// A running program's file cannot be opened for writing: Windows answers with its own
+// sharing violation, so there is nothing to look for.
+bool InUseElsewhere(const std::string&)
+{
+    return false;
+}
+
 // --- system information ------------------------------------------------------------
 
 TMemoryStatus QueryMemoryStatus()
