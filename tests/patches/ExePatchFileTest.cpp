@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "patches/TExePatchFile.h"
@@ -12,7 +13,18 @@
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/AsUser.h"
+#include "support/FileHolder.h"
+#include "support/ResourceLimit.h"
+#endif
+
 using namespace roder;
+namespace fs = std::filesystem;
 namespace syn = roder::synthetic;
 
 namespace {
@@ -152,3 +164,145 @@ TEST_F(ExePatchFileTest, ShortFileFailsAtTheFirstFieldThatDoesNotFit)
     EXPECT_EQ(exe.ReadFloat32(1484492), -15.0f);
     EXPECT_EQ(test::ErrorText<TInOutError>([&] { exe.ReadFloat32(1484504); }), "Read beyond end of file");
 }
+
+namespace {
+
+constexpr std::uint32_t RangeOffset = 1484472; // the gunners' engaging range
+
+// The backup before the first change, and no change while another process holds the file.
+class ExeBackupTest : public ExePatchFileTest {
+protected:
+    // One handler's change: open, write the range, close.
+    void WriteRange(float value) const
+    {
+        TExePatchFile exe(dir.Root());
+        exe.Open();
+        exe.WriteFloat32(RangeOffset, value);
+        exe.Close();
+    }
+    std::string WriteRangeError(float value) const
+    {
+        return test::ErrorText<TInOutError>([&] { WriteRange(value); });
+    }
+
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Root()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+const std::set<std::string> ExeOnly = {"baron.exe"};
+const std::set<std::string> ExeAndBackup = {"baron.exe", ExeBackupName};
+
+} // namespace
+
+TEST_F(ExeBackupTest, TheFirstChangeKeepsTheOriginalWithItsModeAndTimes)
+{
+    const std::string exe = dir.Path("baron.exe");
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(exe, written);
+#ifndef _WIN32
+    fs::permissions(exe,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::owner_exec);
+    const struct timespec times[2] = {{1000000000, 123456789}, {1100000000, 987654321}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, exe.c_str(), times, 0), 0);
+#endif
+    const fs::file_time_type before = fs::last_write_time(exe);
+
+    // Reading makes no backup.
+    TExePatchFile reader(dir.Root());
+    reader.Open();
+    EXPECT_EQ(reader.ReadFloat32(RangeOffset), 1250.0f);
+    reader.Close();
+    EXPECT_EQ(Names(), ExeOnly);
+
+    WriteRange(900);
+    const std::string backup = dir.Path(ExeBackupName);
+#ifndef _WIN32
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+#endif
+    EXPECT_EQ(dir.Read(ExeBackupName), original);
+    EXPECT_EQ(test::FloatAt(dir.Read("baron.exe"), RangeOffset), 900.0f);
+    EXPECT_EQ(fs::last_write_time(backup), before);
+    EXPECT_EQ(Names(), ExeAndBackup); // no temporary file left
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(backup).permissions(), fs::status(exe).permissions());
+    // The access time is whatever our own reads left; the modification time is the one
+    // that tells which state the copy holds.
+    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+#endif
+
+    // The second change finds the backup and leaves it as the first one made it, as it
+    // does a backup of any content that was there before.
+    WriteRange(800);
+    EXPECT_EQ(dir.Read(ExeBackupName), original);
+    dir.Write(ExeBackupName, "older");
+    WriteRange(700);
+    EXPECT_EQ(dir.Read(ExeBackupName), "older");
+    EXPECT_EQ(test::FloatAt(dir.Read("baron.exe"), RangeOffset), 700.0f);
+    EXPECT_EQ(Names(), ExeAndBackup);
+}
+
+TEST_F(ExeBackupTest, OnlyTheKnownBuildIsBackedUp)
+{
+    std::string other = original;
+    test::PutInt32(other, CheckValueOffset, static_cast<std::int32_t>(ExpectedCheckValue + 1));
+    dir.Write("baron.exe", other);
+    WriteRange(900);
+    EXPECT_EQ(Names(), ExeOnly);
+}
+
+#ifndef _WIN32
+
+TEST_F(ExeBackupTest, ABackupThatCannotBeMadeStopsTheChange)
+{
+    struct Case {
+        const char* why;
+        std::function<int(const std::function<int()>&)> under;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a full disk: room for every table write, not for the copy",
+         [](const std::function<int()>& check) {
+             static_assert(syn::ExeFileSize > CheckValueOffset + 4);
+             test::ResourceLimit limit(RLIMIT_FSIZE, CheckValueOffset);
+             return limit.Applied() ? check() : 125;
+         },
+         "Disk full"},
+        {"a read-only folder",
+         [this](const std::function<int()>& check) {
+             fs::permissions(dir.Root(), fs::perms::owner_read | fs::perms::owner_exec);
+             const int result = test::RunAsOwnerOf({dir.Root(), dir.Path("baron.exe")}, check);
+             fs::permissions(dir.Root(), fs::perms::owner_all);
+             return result;
+         },
+         "File access denied"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = c.error;
+        EXPECT_EQ(c.under([&] { return WriteRangeError(900) == expected ? 0 : 1; }), 0) << c.why;
+        EXPECT_EQ(dir.Read("baron.exe"), original) << c.why;
+        EXPECT_EQ(Names(), ExeOnly) << c.why;
+    }
+}
+
+TEST_F(ExeBackupTest, AProcessThatMayNotBeLookedAtDoesNotCount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hold the file as a user the check cannot look at";
+    test::FileHolder holder(dir.Path("baron.exe"), test::THold::Open);
+    ASSERT_TRUE(holder.Holding());
+    EXPECT_EQ(WriteRangeError(900), "I/O error 32"); // root looks at every process
+    EXPECT_EQ(test::RunAsOwnerOf({dir.Root(), dir.Path("baron.exe")},
+                                 [&] { return WriteRangeError(800) == "no error" ? 0 : 1; }),
+              0);
+    EXPECT_EQ(test::FloatAt(dir.Read("baron.exe"), RangeOffset), 800.0f);
+    EXPECT_EQ(dir.Read(ExeBackupName), original);
+}
+
+#endif

@@ -23,5 +23,15 @@ int RunAsUser(unsigned user, const std::function<int()>& body)
     return WEXITSTATUS(status);
 }
 
+int RunAsOwnerOf(const std::vector<std::string>& paths, const std::function<int()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    for (const std::string& path : paths)
+        if (::chown(path.c_str(), kNobody, kNobody) != 0)
+            return 127;
+    return RunAsUser(kNobody, body);
+}
+
 } // namespace roder::test
 #endif
