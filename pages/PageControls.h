@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "gamefiles/IniKeys.h"
 #include "widgets/TextShadow.h"
 
 namespace roder {
@@ -42,6 +43,11 @@ struct TSpinSetup {
     int pageStep;
     int value; // at design
 };
+// A spin edit for a declared INI key: the key's range.
+constexpr TSpinSetup SpinSetup(const TIniKey& key, int arrowStep, int pageStep, int value)
+{
+    return {key.range->minimum, key.range->maximum, arrowStep, pageStep, value};
+}
 TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSetup& setup,
                         const QString& accessibleName, const QString& hint, int fontPixels = 16);
 // A drop-down list with no item selected; typing allowed or not.

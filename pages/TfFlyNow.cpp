@@ -101,17 +101,18 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
     MakeControls();
 
     const auto list = [this](const char* name) { return Child<TComboBox>(this, name); };
-    // The random flags follow the codes saved just before them and are never read.
+    // Loaded and saved in this order. The random flags follow the codes saved just before
+    // them and are never read.
     m_fields = {
         {172, CodeList(list("LMDComboBox1"), PlaneCodeColumn(PlayerRows))}, // Player Plane
-        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))},   // Enemy Plane
-        {180, ListPosition(list("LMDComboBox6"))},                          // Weather Conditions
-        {184, ListPosition(list("LMDComboBox5"))},                          // Season
-        {188, ListPosition(list("LMDComboBox3"))},                          // Enemy AI
-        {192, ListPosition(list("LMDComboBox4"))},                          // Activation Interval
-        {196, ListPosition(list("LMDComboBox7"))},                          // Time of Day
         {232, FlagIfEquals(172, RandomPlane)},
+        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))}, // Enemy Plane
         {236, FlagIfEquals(176, RandomPlane)},
+        {188, ListPosition(list("LMDComboBox3"))}, // Enemy AI
+        {192, ListPosition(list("LMDComboBox4"))}, // Activation Interval
+        {184, ListPosition(list("LMDComboBox5"))}, // Season
+        {180, ListPosition(list("LMDComboBox6"))}, // Weather Conditions
+        {196, ListPosition(list("LMDComboBox7"))}, // Time of Day
     };
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
@@ -191,7 +192,7 @@ void TfFlyNow::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields, {172, 176, 188, 192, 184, 180, 196});
+    LoadFields(prefs, m_fields);
     prefs.Close();
 }
 
@@ -199,7 +200,7 @@ void TfFlyNow::LMDButton1Click()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    SaveFields(prefs, m_fields, {172, 232, 176, 236, 188, 192, 184, 180, 196});
+    SaveFields(prefs, m_fields);
     prefs.Close();
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PageTestSupport.h"
-#include "gamefiles/TSimIniFile.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "pages/TForm4.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
