@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "gamefiles/IniKeys.h"
+#include "widgets/Styling.h"
 #include "widgets/TextShadow.h"
 
 namespace roder {
@@ -20,8 +21,6 @@ class TComboBox;
 class TLabel;
 class TSpinEdit;
 class TTopLevelWindow;
-
-inline const QColor kMaroon{128, 0, 0};
 
 // A label sized to its text; "\n" breaks lines.
 TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int fontPixels = 19,
