@@ -60,6 +60,7 @@ constexpr TSpinSetup Setup(const TIniKey& key, int arrowStep = 10, int pageStep 
 {
     return SpinSetup(key, arrowStep, pageStep, 100);
 }
+// Most spin edits are 84 x 26.
 QRect SpinAt(int x, int y)
 {
     return {x, y, 84, 26};
