@@ -17,13 +17,6 @@
 
 namespace roder {
 
-namespace {
-
-const QColor Maroon(128, 0, 0);
-const QColor Navy(0, 0, 128);
-
-} // namespace
-
 TForm1::TForm1(TInstallContext& install, const TServices& services, std::string gameFolder, QWidget* parent)
     : TTopLevelWindow(services, parent), m_install(install), m_gameFolder(std::move(gameFolder)),
       m_wc1(services.wavePlayer)
@@ -44,13 +37,13 @@ TForm1::TForm1(TInstallContext& install, const TServices& services, std::string 
     m_singlePlayer->setObjectName(QStringLiteral("LMDButton1"));
     m_singlePlayer->setGeometry(16, 300, 217, 51);
     m_singlePlayer->setFont(ArialFont(18));
-    SetTextColor(m_singlePlayer, Maroon);
+    SetTextColor(m_singlePlayer, kMaroon);
 
     m_multiPlayer = new TButton(QStringLiteral("QRX Multi Player"), this);
     m_multiPlayer->setObjectName(QStringLiteral("LMDButton2"));
     m_multiPlayer->setGeometry(249, 300, 217, 51);
     m_multiPlayer->setFont(ArialFont(18));
-    SetTextColor(m_multiPlayer, Navy);
+    SetTextColor(m_multiPlayer, kNavy);
 
     connect(m_singlePlayer, &QPushButton::clicked, this, [this] { Handle([this] { Button5Click(); }); });
     connect(m_multiPlayer, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton2Click(); }); });
@@ -119,7 +112,7 @@ void TForm1::Button5Click()
     hide();
     if (m_panel) {
         m_panel->LaunchButton()->SetCaption(QStringLiteral("Launch\rQRX SP"));
-        SetTextColor(m_panel->LaunchButton(), Maroon);
+        SetTextColor(m_panel->LaunchButton(), kMaroon);
     }
     // Every graphics page made from now on reads the mode itself for its ground-density hint.
     SetHintDisplay(true);
@@ -133,7 +126,7 @@ void TForm1::LMDButton2Click()
     hide();
     if (m_panel) {
         m_panel->LaunchButton()->SetCaption(QStringLiteral("Launch\rQRX MMP"));
-        SetTextColor(m_panel->LaunchButton(), Navy);
+        SetTextColor(m_panel->LaunchButton(), kNavy);
         m_panel->FlyNowButton()->setEnabled(false);
         m_panel->GameplayButton()->setEnabled(false);
     }

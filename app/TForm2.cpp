@@ -13,6 +13,7 @@
 #include "gamefiles/TInstallContext.h"
 #include "widgets/AppTitle.h"
 #include "widgets/Describe.h"
+#include "widgets/DesignSize.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
 #include "widgets/TGradientFill.h"
@@ -66,7 +67,7 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
 
     m_host = new TPageHost(m_client);
     m_host->setObjectName(QStringLiteral("LMDFormDisplay1"));
-    m_host->setGeometry(16, 56, 800, 600);
+    m_host->setGeometry(QRect(QPoint(16, 56), kDesignSize));
     Describe(m_host, QStringLiteral("Settings page"));
 
     m_checkResources = AddButton("LMDButton7", QStringLiteral("Check Resources"), {16, 658, 153, 31}, 16);

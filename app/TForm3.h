@@ -3,6 +3,7 @@
 // Timer1 runs from creation and acts once.
 #include <QPointer>
 
+#include "widgets/DesignSize.h"
 #include "widgets/TTopLevelWindow.h"
 
 class QTimer;
@@ -12,7 +13,7 @@ namespace roder {
 class TForm3 : public TTopLevelWindow {
     Q_OBJECT
 public:
-    static constexpr QSize DesignClientSize{800, 600};
+    static constexpr QSize DesignClientSize = kDesignSize;
     static constexpr int IntroInterval = 3000; // ms
 
     explicit TForm3(const TServices& services, int interval = IntroInterval, QWidget* parent = nullptr);

@@ -10,27 +10,16 @@
 
 namespace roder {
 
-namespace {
-
-template <typename TWindow> TWindow* Named(TWindow* window, const char* objectName)
-{
-    if (window->objectName().isEmpty())
-        window->setObjectName(QString::fromLatin1(objectName));
-    return window;
-}
-
-} // namespace
-
 TWindowFactories TWindowFactories::Default()
 {
     TWindowFactories f;
-    f.graphics = [](const TPageContext& c) { return Named(new TForm4(c), "Form4"); };
-    f.flyNow = [](const TPageContext& c) { return Named(new TfFlyNow(c), "fFlyNow"); };
-    f.sound = [](const TPageContext& c) { return Named(new TfMusic(c), "fMusic"); };
-    f.gameplay = [](const TPageContext& c) { return Named(new Tfgameplay(c), "fgameplay"); };
-    f.mission = [](const TPageContext& c) { return Named(new TForm5(c), "Form5"); };
-    f.gunnerArc = [](const TPageContext& c) { return Named(new TForm6(c), "Form6"); };
-    f.mapIcons = [](const TPageContext& c) { return Named(new TForm8(c), "Form8"); };
+    f.graphics = [](const TPageContext& c) { return new TForm4(c); };
+    f.flyNow = [](const TPageContext& c) { return new TfFlyNow(c); };
+    f.sound = [](const TPageContext& c) { return new TfMusic(c); };
+    f.gameplay = [](const TPageContext& c) { return new Tfgameplay(c); };
+    f.mission = [](const TPageContext& c) { return new TForm5(c); };
+    f.gunnerArc = [](const TPageContext& c) { return new TForm6(c); };
+    f.mapIcons = [](const TPageContext& c) { return new TForm8(c); };
     return f;
 }
 

@@ -2,12 +2,14 @@
 // The splash page: the intro picture, filling the page; the first page of the page host.
 #include <QWidget>
 
+#include "widgets/DesignSize.h"
+
 namespace roder {
 
 class Tsplash : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize DesignSize{800, 600};
+    static constexpr QSize DesignSize = kDesignSize;
 
     explicit Tsplash(QWidget* parent = nullptr);
 };

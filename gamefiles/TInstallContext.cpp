@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "gamefiles/IniKeys.h"
 #include "gamefiles/TExtendedPrecision.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "platform/Platform.h"
 
@@ -47,7 +49,7 @@ void SetObjDatPath(TInstallContext& context)
 
 bool EnsurePanelIni(const TInstallContext& context)
 {
-    if (platform::FileExists(context.GameFolder + "roder.ini"))
+    if (platform::FileExists(context.GameFolder + panelini::kFileName))
         return false;
     TPanelIniFile(context.GameFolder).WriteDefaults();
     return true;
@@ -55,7 +57,7 @@ bool EnsurePanelIni(const TInstallContext& context)
 
 bool EnsureSimIni(TInstallContext& context)
 {
-    context.SimIniPath = context.GameFolder + "rb2sim.ini";
+    context.SimIniPath = context.GameFolder + simini::kFileName;
     if (platform::FileExists(context.SimIniPath))
         return false;
     TSimIniFile(context.GameFolder).WriteDefaults();

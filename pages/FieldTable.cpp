@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include "gamefiles/TIniFile.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TSpinEdit.h"
@@ -21,7 +22,7 @@ template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 bool IsSaveOnly(const TPrefsField& field)
 {
-    return field.direction == TDirection::SaveOnly || std::holds_alternative<TConstantBinding>(field.binding) ||
+    return std::holds_alternative<TConstantBinding>(field.binding) ||
            std::holds_alternative<TFlagBinding>(field.binding);
 }
 
@@ -103,21 +104,11 @@ std::optional<std::int32_t> ValueToSave(TPrefsFile& file, std::span<TPrefsField>
 
 void SaveField(TPrefsFile& file, std::span<TPrefsField> fields, TPrefsField& field)
 {
-    if (field.direction == TDirection::LoadOnly)
-        return;
     const std::optional<std::int32_t> value = ValueToSave(file, fields, field);
     if (!value)
         return;
     file.WriteInt32(field.offset, *value);
     field.stored = value;
-}
-
-TPrefsField& RowAt(std::span<TPrefsField> fields, std::uint32_t offset)
-{
-    TPrefsField* row = FindRow(fields, offset);
-    if (!row)
-        throw std::logic_error("no field at offset " + std::to_string(offset));
-    return *row;
 }
 
 } // namespace
@@ -147,20 +138,13 @@ void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields)
 
 void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields)
 {
+    std::vector<TPrefsField*> walk;
     for (TPrefsField& field : fields)
-        SaveField(file, fields, field);
-}
-
-void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order)
-{
-    for (std::uint32_t offset : order)
-        LoadField(file, RowAt(fields, offset));
-}
-
-void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order)
-{
-    for (std::uint32_t offset : order)
-        SaveField(file, fields, RowAt(fields, offset));
+        walk.push_back(&field);
+    std::stable_sort(walk.begin(), walk.end(),
+                     [](const TPrefsField* a, const TPrefsField* b) { return a->saveRank < b->saveRank; });
+    for (TPrefsField* field : walk)
+        SaveField(file, fields, *field);
 }
 
 std::int32_t SpinValue(const TSpinEdit* spin)
@@ -171,6 +155,42 @@ std::int32_t SpinValue(const TSpinEdit* spin)
 void SetSpinValue(TSpinEdit* spin, std::int32_t value)
 {
     spin->SetValue(value);
+}
+
+TIniFields::TIniFields(std::span<const TIniKey* const> keys, std::initializer_list<TIniField> rows)
+{
+    for (const TIniField& row : rows)
+        if (std::find(keys.begin(), keys.end(), row.key) == keys.end() || !row.key->range)
+            throw std::logic_error(std::string("no declared key with a control: ") + row.key->name);
+    for (const TIniKey* key : keys) {
+        TIniField field{key, nullptr};
+        if (key->range) {
+            const auto bound = [key](const TIniField& row) { return row.key == key; };
+            if (std::count_if(rows.begin(), rows.end(), bound) != 1)
+                throw std::logic_error(std::string("not one control for key ") + key->name);
+            field.spin = std::find_if(rows.begin(), rows.end(), bound)->spin;
+            if (field.spin->MinValue() != key->range->minimum || field.spin->MaxValue() != key->range->maximum)
+                throw std::logic_error(std::string("control range differs from key ") + key->name);
+        }
+        m_walk.push_back(field);
+    }
+}
+
+void TIniFields::Load(const TIniFile& ini) const
+{
+    for (const TIniField& field : m_walk)
+        if (field.spin)
+            SetSpinValue(field.spin, ini.ReadInt(field.key->name, field.key->IntDefault()));
+}
+
+void TIniFields::Save(TIniFile& ini) const
+{
+    for (const TIniField& field : m_walk) {
+        if (field.spin)
+            ini.WriteInt(field.key->name, SpinValue(field.spin));
+        else
+            WriteDefault(ini, *field.key);
+    }
 }
 
 } // namespace roder

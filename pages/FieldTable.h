@@ -1,8 +1,9 @@
 #pragma once
 // Declarative field tables of the settings pages. A page lists its preferences fields once,
-// in the order of its field table: offset, control, load rule, save rule. LoadFields and
-// SaveFields walk the rows in that order (or in an explicit order of offsets when the save
-// order differs from the load order). Page-specific rules stay in the page.
+// in the order its load visits them: offset, control, load rule, save rule. LoadFields and
+// SaveFields walk the rows in that order; where the save order differs, rows carry a save
+// rank and the save walks them by rank, in table order within a rank. Page-specific rules
+// stay in the page.
 //
 //   m_fields = {
 //       {36, Switch(LMDCheckBox1, TTicked::IfOne, kOneZero)},
@@ -10,21 +11,21 @@
 //       {72, ListPosition(LMDComboBox1)},
 //       {172, CodeList(LMDComboBox1, PlayerCodes)},
 //       {232, FlagIfEquals(172, 256)},
-//       {80, Constant(2)},
+//       {80, Constant(2), kSavedFirst},
 //   };
 //   LoadFields(prefs, m_fields);
-//   SaveFields(prefs, m_fields, {80, 228, 112, 116});
+//   SaveFields(prefs, m_fields);
 //
 // File errors (TInOutError) pass through: the rows walked before the failure stand.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "gamefiles/IniKeys.h"
 #include "gamefiles/TPrefsFile.h"
 
 namespace roder {
@@ -117,18 +118,19 @@ inline TBinding FlagIfEquals(std::uint32_t sourceOffset, std::int32_t equals)
     return TFlagBinding{sourceOffset, equals};
 }
 
-enum class TDirection { LoadAndSave, LoadOnly, SaveOnly };
+// A row's place in the save walk: rank 0 unless the page saves it earlier.
+inline constexpr int kSavedFirst = -1;
 
 // One row of a page's table: a signed 32-bit little-endian field.
 struct TPrefsField {
-    TPrefsField(std::uint32_t offset, TBinding binding, TDirection direction = TDirection::LoadAndSave)
-        : offset(offset), binding(std::move(binding)), direction(direction)
+    TPrefsField(std::uint32_t offset, TBinding binding, int saveRank = 0)
+        : offset(offset), binding(std::move(binding)), saveRank(saveRank)
     {
     }
 
     std::uint32_t offset;
-    TBinding binding;
-    TDirection direction; // constants and flags are always save-only
+    TBinding binding; // constants and flags are save-only
+    int saveRank;
 
     // The value this row last read from or wrote to the file. A list showing no item writes
     // it back instead of -1; without one (its load failed before this row) the field is left
@@ -136,34 +138,33 @@ struct TPrefsField {
     std::optional<std::int32_t> stored;
 };
 
-// Table order.
 void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields);
 void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields);
-// An explicit order of offsets (each must name a row of the table; std::logic_error otherwise).
-void LoadFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order);
-void SaveFields(TPrefsFile& file, std::span<TPrefsField> fields, std::initializer_list<std::uint32_t> order);
-
-// One row for the INI files: ReadInt with the default into a spin edit (clamped), WriteInt from it.
-struct TIniField {
-    std::string key;
-    std::int32_t defaultValue;
-    TSpinEdit* spin;
-};
 
 std::int32_t SpinValue(const TSpinEdit* spin);
 void SetSpinValue(TSpinEdit* spin, std::int32_t value);
 
-// For TSimIniFile and TPanelIniFile (anything with ReadInt(key, default) and WriteInt(key, value)).
-template <typename TIni> void LoadIniFields(const TIni& ini, std::span<const TIniField> fields)
-{
-    for (const TIniField& field : fields)
-        SetSpinValue(field.spin, ini.ReadInt(field.key, field.defaultValue));
-}
+// A declared key of an INI file shown in a spin edit.
+struct TIniField {
+    const TIniKey* key;
+    TSpinEdit* spin;
+};
 
-template <typename TIni> void SaveIniFields(TIni& ini, std::span<const TIniField> fields)
-{
-    for (const TIniField& field : fields)
-        ini.WriteInt(field.key, SpinValue(field.spin));
-}
+// The keys of one INI file bound to their spin edits. Load and save walk the file's declared
+// keys in their order: a key's value is read into its spin edit (clamped) and written from it;
+// a key that no control shows is not read, and every save writes its default.
+class TIniFields {
+public:
+    TIniFields() = default;
+    // std::logic_error unless every row names a declared key with a control, every such key
+    // has one row, and the row's spin edit has the key's range.
+    TIniFields(std::span<const TIniKey* const> keys, std::initializer_list<TIniField> rows);
+
+    void Load(const TIniFile& ini) const;
+    void Save(TIniFile& ini) const;
+
+private:
+    std::vector<TIniField> m_walk; // every declared key in order; no spin edit for keys without a control
+};
 
 } // namespace roder

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include "gamefiles/IniKeys.h"
+#include "widgets/Styling.h"
 #include "widgets/TextShadow.h"
 
 namespace roder {
@@ -19,8 +21,6 @@ class TComboBox;
 class TLabel;
 class TSpinEdit;
 class TTopLevelWindow;
-
-inline const QColor kMaroon{128, 0, 0};
 
 // A label sized to its text; "\n" breaks lines.
 TLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int fontPixels = 19,
@@ -42,6 +42,11 @@ struct TSpinSetup {
     int pageStep;
     int value; // at design
 };
+// A spin edit for a declared INI key: the key's range.
+constexpr TSpinSetup SpinSetup(const TIniKey& key, int arrowStep, int pageStep, int value)
+{
+    return {key.range->minimum, key.range->maximum, arrowStep, pageStep, value};
+}
 TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSetup& setup,
                         const QString& accessibleName, const QString& hint, int fontPixels = 16);
 // A drop-down list with no item selected; typing allowed or not.

@@ -3,7 +3,8 @@
 #include <iterator>
 
 #include "gamefiles/DetailDistances.h"
-#include "gamefiles/TSimIniFile.h"
+#include "gamefiles/IniKeys.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "pages/PageControls.h"
 #include "widgets/Artwork.h"
 #include "widgets/Styling.h"
@@ -86,12 +87,13 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
         {16, Integer(LMDSpinEdit6)},
         {40, Integer(LMDSpinEdit7)},
     };
-    m_iniFields = {
-        {"aczoom", 100, ZDspin},
-        {"fxzoom", 100, zeSpin},
-        {"objzoom", 100, zoSpin},
-        {"mindist", 2000, SRspin},
-    };
+    m_iniFields = {panelini::kKeys,
+                   {
+                       {&panelini::kAircraftZoom, ZDspin},
+                       {&panelini::kEffectsZoom, zeSpin},
+                       {&panelini::kObjectsZoom, zoSpin},
+                       {&panelini::kSightRange, SRspin},
+                   }};
 
     // "Clouds On" exists for single player only; the mode is fixed for the whole run.
     if (m_context.install->SinglePlayer != 1) {
@@ -136,22 +138,23 @@ void TForm4::MakeControls()
 
     TLabel* sightLabel = MakeLabel(this, "LMDLabel3", QStringLiteral("Sight Range"), QPoint(16, 126));
     SetTextColor(sightLabel, kSightGreen);
-    SRspin = MakeSpinEdit(this, "SRspin", SpinPlace(kLeftEdit, 124), {500, 10000, 10, 250, 2000},
+    SRspin = MakeSpinEdit(this, "SRspin", SpinPlace(kLeftEdit, 124), SpinSetup(panelini::kSightRange, 10, 250, 2000),
                           QStringLiteral("Sight Range"),
                           QStringLiteral("Sets the minumum range for the display of the max detail models. All "
                                          "\"Zoom\" settings and actual object size effect final display distance."));
     MakeLabel(this, "LMDLabel4", QStringLiteral("Zoom Aircraft"), QPoint(16, 166));
-    ZDspin =
-        MakeSpinEdit(this, "ZDspin", SpinPlace(kLeftEdit, 164), {50, 200, 5, 25, 100}, QStringLiteral("Zoom Aircraft"),
-                     QStringLiteral("Changes the details display distances for aircraft and balloons."));
+    ZDspin = MakeSpinEdit(this, "ZDspin", SpinPlace(kLeftEdit, 164), SpinSetup(panelini::kAircraftZoom, 5, 25, 100),
+                          QStringLiteral("Zoom Aircraft"),
+                          QStringLiteral("Changes the details display distances for aircraft and balloons."));
     MakeLabel(this, "LMDLabel5", QStringLiteral("Zoom Effects"), QPoint(16, 206));
     zeSpin =
-        MakeSpinEdit(this, "zeSpin", SpinPlace(kLeftEdit, 204), {50, 200, 5, 10, 100}, QStringLiteral("Zoom Effects"),
+        MakeSpinEdit(this, "zeSpin", SpinPlace(kLeftEdit, 204), SpinSetup(panelini::kEffectsZoom, 5, 10, 100),
+                     QStringLiteral("Zoom Effects"),
                      QStringLiteral("Changes the details display distances for game effects (flak, smoke, etc.)."));
     MakeLabel(this, "LMDLabel6", QStringLiteral("Zoom Objects"), QPoint(16, 246));
-    zoSpin =
-        MakeSpinEdit(this, "zoSpin", SpinPlace(kLeftEdit, 244), {50, 200, 5, 10, 100}, QStringLiteral("Zoom Objects"),
-                     QStringLiteral("Changes the details display distances for ground objects."));
+    zoSpin = MakeSpinEdit(this, "zoSpin", SpinPlace(kLeftEdit, 244), SpinSetup(panelini::kObjectsZoom, 5, 10, 100),
+                          QStringLiteral("Zoom Objects"),
+                          QStringLiteral("Changes the details display distances for ground objects."));
     for (TSpinEdit* centred : {SRspin, ZDspin, zeSpin, zoSpin})
         centred->setAlignment(Qt::AlignCenter);
 
@@ -270,7 +273,7 @@ void TForm4::FormShow()
     }
     prefs.Close();
 
-    LoadIniFields(TPanelIniFile(m_context.install->GameFolder), m_iniFields);
+    m_iniFields.Load(TPanelIniFile(m_context.install->GameFolder));
 }
 
 void TForm4::SelectResolution()
@@ -325,7 +328,7 @@ void TForm4::LMDButton1Click()
         RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(), zoSpin->Value(),
                                  SRspin->Value());
         TPanelIniFile ini(install.GameFolder);
-        SaveIniFields(ini, m_iniFields);
+        m_iniFields.Save(ini);
     });
 }
 

@@ -79,7 +79,7 @@ private:
     TButton* LMDButton1;
 
     std::vector<TPrefsField> m_fields;
-    std::vector<TIniField> m_iniFields;
+    TIniFields m_iniFields;
     // Whether this page's load reached 212, 216 and 220: with no list entry selected only
     // values that were read go back, never a stale value of another page.
     bool m_widthRead = false;

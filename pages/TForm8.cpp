@@ -3,6 +3,7 @@
 #include "gamefiles/TPrefsFile.h"
 #include "pages/PageControls.h"
 #include "widgets/Artwork.h"
+#include "widgets/DesignSize.h"
 #include "widgets/Styling.h"
 #include "widgets/TBackgroundPicture.h"
 #include "widgets/TButton.h"
@@ -38,8 +39,6 @@ const TIconRow kIcons[TForm8::BoxCount] = {
 
 // Bits 12 to 15 have no box; they are the game's and pass through every save as read.
 constexpr std::uint16_t kBoxBits = 0x0FFF;
-
-constexpr QSize kDesignClientSize{800, 600};
 
 } // namespace
 
@@ -84,7 +83,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     // failed first load writes what the boxes show.
     SetCurrentMask(kBoxBits);
 
-    EnableProportionalScaling(kDesignClientSize);
+    EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
 

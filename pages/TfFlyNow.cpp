@@ -101,17 +101,18 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
     MakeControls();
 
     const auto list = [this](const char* name) { return Child<TComboBox>(this, name); };
-    // The random flags follow the codes saved just before them and are never read.
+    // Loaded and saved in this order. The random flags follow the codes saved just before
+    // them and are never read.
     m_fields = {
         {172, CodeList(list("LMDComboBox1"), PlaneCodeColumn(PlayerRows))}, // Player Plane
-        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))},   // Enemy Plane
-        {180, ListPosition(list("LMDComboBox6"))},                          // Weather Conditions
-        {184, ListPosition(list("LMDComboBox5"))},                          // Season
-        {188, ListPosition(list("LMDComboBox3"))},                          // Enemy AI
-        {192, ListPosition(list("LMDComboBox4"))},                          // Activation Interval
-        {196, ListPosition(list("LMDComboBox7"))},                          // Time of Day
         {232, FlagIfEquals(172, RandomPlane)},
+        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))}, // Enemy Plane
         {236, FlagIfEquals(176, RandomPlane)},
+        {188, ListPosition(list("LMDComboBox3"))}, // Enemy AI
+        {192, ListPosition(list("LMDComboBox4"))}, // Activation Interval
+        {184, ListPosition(list("LMDComboBox5"))}, // Season
+        {180, ListPosition(list("LMDComboBox6"))}, // Weather Conditions
+        {196, ListPosition(list("LMDComboBox7"))}, // Time of Day
     };
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
@@ -122,54 +123,19 @@ void TfFlyNow::MakeControls()
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
     const TLabelledList rows[] = {
-        {"LMDComboBox1",
-         "LMDLabel2",
-         "Player Plane",
-         {24, 64},
-         {24, 96, 165, 26},
-         PlaneItems(PlayerRows),
+        {"LMDComboBox1", "LMDLabel2", "Player Plane", QPoint(24, 64), QRect(24, 96, 165, 26), PlaneItems(PlayerRows),
          "Choose the plane you wish to fly or Random for any."},
-        {"LMDComboBox2",
-         "LMDLabel4",
-         "Enemy Plane",
-         {24, 160},
-         {24, 192, 193, 26},
-         PlaneItems(kAllRows),
+        {"LMDComboBox2", "LMDLabel4", "Enemy Plane", QPoint(24, 160), QRect(24, 192, 193, 26), PlaneItems(kAllRows),
          "Choose the plane to fly against or Random for any."},
-        {"LMDComboBox3",
-         "LMDLabel7",
-         "Enemy AI",
-         {24, 248},
-         {24, 280, 129, 26},
-         {"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"},
-         "Rough measure of the enemies skill."},
-        {"LMDComboBox5",
-         "LMDLabel3",
-         "Season",
-         {568, 64},
-         {568, 96, 137, 26},
-         {"Summer", "Fall", "Winter", "Spring"},
-         "Choose the time of year."},
-        {"LMDComboBox6",
-         "LMDLabel5",
-         "Weather Conditions",
-         {568, 152},
-         {568, 184, 177, 26},
-         {"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"},
-         "Choose the sky conditions."},
-        {"LMDComboBox7",
-         "LMDLabel6",
-         "Time of Day",
-         {568, 240},
-         {568, 272, 177, 26},
-         Hours(),
+        {"LMDComboBox3", "LMDLabel7", "Enemy AI", QPoint(24, 248), QRect(24, 280, 129, 26),
+         QStringList{"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"}, "Rough measure of the enemies skill."},
+        {"LMDComboBox5", "LMDLabel3", "Season", QPoint(568, 64), QRect(568, 96, 137, 26),
+         QStringList{"Summer", "Fall", "Winter", "Spring"}, "Choose the time of year."},
+        {"LMDComboBox6", "LMDLabel5", "Weather Conditions", QPoint(568, 152), QRect(568, 184, 177, 26),
+         QStringList{"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"}, "Choose the sky conditions."},
+        {"LMDComboBox7", "LMDLabel6", "Time of Day", QPoint(568, 240), QRect(568, 272, 177, 26), Hours(),
          "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."},
-        {"LMDComboBox4",
-         "LMDLabel8",
-         "Activation Interval",
-         {568, 320},
-         {568, 352, 185, 26},
-         Intervals(),
+        {"LMDComboBox4", "LMDLabel8", "Activation Interval", QPoint(568, 320), QRect(568, 352, 185, 26), Intervals(),
          "Choose how many minutes before a new enemy appears."},
     };
     for (const TLabelledList& row : rows) {
@@ -191,7 +157,7 @@ void TfFlyNow::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields, {172, 176, 188, 192, 184, 180, 196});
+    LoadFields(prefs, m_fields);
     prefs.Close();
 }
 
@@ -199,7 +165,7 @@ void TfFlyNow::LMDButton1Click()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    SaveFields(prefs, m_fields, {172, 232, 176, 236, 188, 192, 184, 180, 196});
+    SaveFields(prefs, m_fields);
     prefs.Close();
 }
 

@@ -1,5 +1,6 @@
 #include "pages/Tfgameplay.h"
 
+#include "gamefiles/IniKeys.h"
 #include "gamefiles/TSimIniFile.h"
 #include "pages/PageControls.h"
 #include "widgets/Artwork.h"
@@ -24,49 +25,22 @@ struct TSwitchRow {
 };
 
 const TSwitchRow kSwitches[] = {
-    {"LMDCheckBox1", "LMDLabel10", "Vulnerable", {8, 58}, {120, 60}, "Your plane can be damaged."},
-    {"LMDCheckBox2",
-     "LMDLabel13",
-     "Limited Ammo",
-     {8, 102},
-     {160, 104},
+    {"LMDCheckBox1", "LMDLabel10", "Vulnerable", QPoint(8, 58), QPoint(120, 60), "Your plane can be damaged."},
+    {"LMDCheckBox2", "LMDLabel13", "Limited Ammo", QPoint(8, 102), QPoint(160, 104),
      "Your plane carries a historical amount of ammo."},
-    {"LMDCheckBox3",
-     "LMDLabel14",
-     "Limited Fuel",
-     {8, 146},
-     {136, 148},
+    {"LMDCheckBox3", "LMDLabel14", "Limited Fuel", QPoint(8, 146), QPoint(136, 148),
      "Your plane carries a historical amount of fuel."},
-    {"LMDCheckBox4",
-     "LMDLabel15",
-     "G Effects On",
-     {8, 190},
-     {136, 191},
+    {"LMDCheckBox4", "LMDLabel15", "G Effects On", QPoint(8, 190), QPoint(136, 191),
      "Gravity effects your aircraft and can cause damage."},
-    {"LMDCheckBox5",
-     "LMDLabel16",
-     "Collisions",
-     {8, 234},
-     {112, 235},
+    {"LMDCheckBox5", "LMDLabel16", "Collisions", QPoint(8, 234), QPoint(112, 235),
      "Your plane can be damaged by striking other objects."},
-    {"LMDCheckBox6", "LMDLabel2", "Stalls", {8, 278}, {72, 279}, "Aircraft can stall under certain flight conditions."},
-    {"LMDCheckBox7",
-     "LMDLabel3",
-     "Sun Glare",
-     {8, 322},
-     {112, 323},
+    {"LMDCheckBox6", "LMDLabel2", "Stalls", QPoint(8, 278), QPoint(72, 279),
+     "Aircraft can stall under certain flight conditions."},
+    {"LMDCheckBox7", "LMDLabel3", "Sun Glare", QPoint(8, 322), QPoint(112, 323),
      "You can be \"blinded\" by the suns glare. Off will improve frame rate on most video cards."},
-    {"LMDCheckBox8",
-     "LMDLabel4",
-     "Gun Jams",
-     {8, 366},
-     {112, 367},
+    {"LMDCheckBox8", "LMDLabel4", "Gun Jams", QPoint(8, 366), QPoint(112, 367),
      "Your guns can overheat and jam. Clear by hitting the \"U\" key."},
-    {"LMDCheckBox9",
-     "LMDLabel21",
-     "Torque Effects On",
-     {8, 410},
-     {184, 410},
+    {"LMDCheckBox9", "LMDLabel21", "Torque Effects On", QPoint(8, 410), QPoint(184, 410),
      "Rotory engined aircraft will respond with gyroscopic behavior when flown."},
 };
 
@@ -80,111 +54,62 @@ struct TSpinRow {
     const char* hint;
 };
 
+// Every spin edit holds 100 at design; those of rb2sim.ini take their key's range.
 constexpr TSpinSetup kPercent{1, 512, 1, 10, 100};
-constexpr TSpinSetup kGunner{10, 2500, 10, 100, 100};
+constexpr TSpinSetup Setup(const TIniKey& key, int arrowStep = 10, int pageStep = 100)
+{
+    return SpinSetup(key, arrowStep, pageStep, 100);
+}
+// Most spin edits are 84 x 26.
+QRect SpinAt(int x, int y)
+{
+    return {x, y, 84, 26};
+}
+
+const char* const kEnemyAiHint = "This setting and Score Mult can be adjusted to improve the aggressiveness of the AI "
+                                 "by setting greater then 100. The downside is an inflation effect on mission scores.";
+const char* const kScoreMultHint =
+    "This setting and Enemy AI can be adjusted to improve the aggressiveness of the AI "
+    "by setting greater then 100. The downside is an inflation effect on mission scores.";
+const char* const kPanicChanceHint = "This is a X in 100,000 chance that the pilot will panic and freeze when shot at. "
+                                     "Not sure this one works in game.";
+const char* const kBulletMassHint = "Sets the effective mass of the bullet for damage calculations. Higher means more "
+                                    "impact energy. Lower for a more historical feel.";
 
 const TSpinRow kSpins[] = {
-    {"LMDSpinEdit1",
-     "LMDLabel5",
-     "Enemy AI%",
-     {8, 454},
-     {125, 454, 76, 26},
-     kPercent,
-     "This setting and Score Mult can be adjusted to improve the aggressiveness of the AI by setting greater then "
-     "100. The downside is an inflation effect on mission scores."},
-    {"LMDSpinEdit2",
-     "LMDLabel6",
-     "Score Mult%",
-     {8, 498},
-     {141, 498, 68, 26},
-     kPercent,
-     "This setting and Enemy AI can be adjusted to improve the aggressiveness of the AI by setting greater then 100. "
-     "The downside is an inflation effect on mission scores."},
-    {"LMDSpinEdit4",
-     "LMDLabel8",
-     "GG Base",
-     {616, 58},
-     {704, 58, 84, 26},
-     kGunner,
+    {"LMDSpinEdit1", "LMDLabel5", "Enemy AI%", QPoint(8, 454), QRect(125, 454, 76, 26), kPercent, kEnemyAiHint},
+    {"LMDSpinEdit2", "LMDLabel6", "Score Mult%", QPoint(8, 498), QRect(141, 498, 68, 26), kPercent, kScoreMultHint},
+    {"LMDSpinEdit4", "LMDLabel8", "GG Base", QPoint(616, 58), SpinAt(704, 58), Setup(simini::kGroundGunnerBase),
      "Initial aim for the ground gunner. Lower number indicates a higher initial accuracy."},
-    {"LMDSpinEdit5",
-     "LMDLabel9",
-     "GG Convergence",
-     {537, 98},
-     {704, 98, 84, 26},
-     kGunner,
-     "How quickly the ground gunner homes in on the target. Lower is faster."},
-    {"LMDSpinEdit3",
-     "LMDLabel7",
-     "GG Noise",
-     {608, 138},
-     {704, 138, 84, 26},
-     kGunner,
+    {"LMDSpinEdit5", "LMDLabel9", "GG Convergence", QPoint(537, 98), SpinAt(704, 98),
+     Setup(simini::kGroundGunnerConvergence), "How quickly the ground gunner homes in on the target. Lower is faster."},
+    {"LMDSpinEdit3", "LMDLabel7", "GG Noise", QPoint(608, 138), SpinAt(704, 138), Setup(simini::kGroundGunnerNoise),
      "Jitter in the ground gunners aim. Lower value is less spray."},
-    {"LMDSpinEdit7",
-     "LMDLabel12",
-     "TG Base",
-     {619, 186},
-     {704, 186, 84, 26},
-     kGunner,
+    {"LMDSpinEdit7", "LMDLabel12", "TG Base", QPoint(619, 186), SpinAt(704, 186), Setup(simini::kTailGunnerBase),
      "Initial aim for the tail gunner. Lower number indicates a higher initial accuracy."},
-    {"LMDSpinEdit8", "LMDLabel17", "TG Convergence", {540, 226}, {704, 226, 84, 26}, kGunner, ""},
-    {"LMDSpinEdit6",
-     "LMDLabel11",
-     "TG Noise",
-     {611, 266},
-     {704, 266, 84, 26},
-     kGunner,
+    {"LMDSpinEdit8", "LMDLabel17", "TG Convergence", QPoint(540, 226), SpinAt(704, 226),
+     Setup(simini::kTailGunnerConvergence), ""},
+    {"LMDSpinEdit6", "LMDLabel11", "TG Noise", QPoint(611, 266), SpinAt(704, 266), Setup(simini::kTailGunnerNoise),
      "Jitter in the tail gunners aim. Lower value is less spray."},
-    {"LMDSpinEdit9",
-     "LMDLabel18",
-     "Panic Chance",
-     {568, 322},
-     {704, 322, 84, 26},
-     {100, 5000, 10, 100, 100},
-     "This is a X in 100,000 chance that the pilot will panic and freeze when shot at. Not sure this one works in "
-     "game."},
-    {"LMDSpinEdit10",
-     "LMDLabel19",
-     "Panic Time",
-     {592, 362},
-     {704, 362, 84, 26},
-     {100, 1500, 10, 100, 100},
+    {"LMDSpinEdit9", "LMDLabel18", "Panic Chance", QPoint(568, 322), SpinAt(704, 322), Setup(simini::kPanicChance),
+     kPanicChanceHint},
+    {"LMDSpinEdit10", "LMDLabel19", "Panic Time", QPoint(592, 362), SpinAt(704, 362), Setup(simini::kPanicTime),
      "This is  X/100 seconds of time that the pilot will panic and freeze. Not sure this one works in game."},
-    {"LMDSpinEdit11",
-     "LMDLabel20",
-     "Bullet Mass\nFactor",
-     {584, 402},
-     {704, 410, 84, 26},
-     {1, 250, 1, 5, 100},
-     "Sets the effective mass of the bullet for damage calculations. Higher means more impact energy. Lower for a "
-     "more historical feel."},
+    {"LMDSpinEdit11", "LMDLabel20", "Bullet Mass\nFactor", QPoint(584, 402), SpinAt(704, 410),
+     Setup(simini::kBulletMassFactor, 1, 5), kBulletMassHint},
 };
+
+const char* const kFlightModelHint =
+    "This gives you the ability to set the flight model. If Authentic is too much try reducing this setting.";
+const char* const kForceFeedbackHint = "Choose the Force Feedback mode that best reflects your hardware. This feature "
+                                       "was added without testing and may not work. So let me know.";
 
 const TLabelledList kLists[] = {
-    {"LMDComboBox2",
-     "LMDLabel23",
-     "Flight Model",
-     {240, 506},
-     {376, 504, 137, 26},
-     {"Authentic", "Intermediate", "Easy"},
-     "This gives you the ability to set the flight model. If Authentic is too much try reducing this setting."},
-    {"LMDComboBox1",
-     "LMDLabel22",
-     "Force Feedback",
-     {240, 546},
-     {408, 544, 113, 26},
-     {"None", "Microsoft", "CH"},
-     "Choose the Force Feedback mode that best reflects your hardware. This feature was added without testing and "
-     "may not work. So let me know."},
+    {"LMDComboBox2", "LMDLabel23", "Flight Model", QPoint(240, 506), QRect(376, 504, 137, 26),
+     QStringList{"Authentic", "Intermediate", "Easy"}, kFlightModelHint},
+    {"LMDComboBox1", "LMDLabel22", "Force Feedback", QPoint(240, 546), QRect(408, 544, 113, 26),
+     QStringList{"None", "Microsoft", "CH"}, kForceFeedbackHint},
 };
-
-// Written after the nine keys of the controls on every save.
-constexpr double kTakeoffInterval = 0.3;
-const struct {
-    const char* key;
-    std::int32_t value;
-} kFixedKeys[] = {{"prefsExpHard", 3000}, {"prefsExpEasy", 2000}, {"prefsGHard", 3000}, {"prefsGEasy", 2000}};
 
 } // namespace
 
@@ -237,10 +162,9 @@ void Tfgameplay::MakeFieldTables()
     const auto spin = [this](const char* name) { return Child<TSpinEdit>(this, name); };
     const auto list = [this](const char* name) { return Child<TComboBox>(this, name); };
 
+    // Loaded in this order; saved with 80 and the flight model first.
     // Vulnerable, Limited Ammo and Limited Fuel are stored in the opposite sense of their boxes.
     m_fields = {
-        {72, ListPosition(list("LMDComboBox1"))}, // Force Feedback
-        {80, Constant(2)},
         {112, Switch(box("LMDCheckBox1"), TTicked::IfZero, kZeroOne)},    // Vulnerable
         {116, Switch(box("LMDCheckBox2"), TTicked::IfNotOne, kZeroOne)},  // Limited Ammo
         {120, Switch(box("LMDCheckBox3"), TTicked::IfNotOne, kZeroOne)},  // Limited Fuel
@@ -252,21 +176,23 @@ void Tfgameplay::MakeFieldTables()
         {144, Switch(box("LMDCheckBox9"), TTicked::IfOne, kOneZero)},     // Torque Effects On
         {148, Integer(spin("LMDSpinEdit1"))},                             // Enemy AI%
         {152, Integer(spin("LMDSpinEdit2"))},                             // Score Mult%
-        {228, ListPosition(list("LMDComboBox2"))},                        // Flight Model
+        {72, ListPosition(list("LMDComboBox1"))},                         // Force Feedback
+        {80, Constant(2), kSavedFirst},
+        {228, ListPosition(list("LMDComboBox2")), kSavedFirst}, // Flight Model
     };
 
-    // rb2sim.ini, section "baron", read and written in this order.
-    m_iniFields = {
-        {"groundgunnernoise", 800, spin("LMDSpinEdit3")},
-        {"groundgunnerbase", 25, spin("LMDSpinEdit4")},
-        {"groundgunnerconvergence", 1020, spin("LMDSpinEdit5")},
-        {"tailgunnernoise", 250, spin("LMDSpinEdit6")},
-        {"tailgunnerbase", 10, spin("LMDSpinEdit7")},
-        {"tailgunnerconvergence", 1350, spin("LMDSpinEdit8")},
-        {"prefspanicchance", 150, spin("LMDSpinEdit9")},
-        {"prefspanictime", 150, spin("LMDSpinEdit10")},
-        {"bulletmassfactor", 1, spin("LMDSpinEdit11")},
-    };
+    m_iniFields = {simini::kKeys,
+                   {
+                       {&simini::kGroundGunnerNoise, spin("LMDSpinEdit3")},
+                       {&simini::kGroundGunnerBase, spin("LMDSpinEdit4")},
+                       {&simini::kGroundGunnerConvergence, spin("LMDSpinEdit5")},
+                       {&simini::kTailGunnerNoise, spin("LMDSpinEdit6")},
+                       {&simini::kTailGunnerBase, spin("LMDSpinEdit7")},
+                       {&simini::kTailGunnerConvergence, spin("LMDSpinEdit8")},
+                       {&simini::kPanicChance, spin("LMDSpinEdit9")},
+                       {&simini::kPanicTime, spin("LMDSpinEdit10")},
+                       {&simini::kBulletMassFactor, spin("LMDSpinEdit11")},
+                   }};
 }
 
 void Tfgameplay::FormResize()
@@ -278,25 +204,22 @@ void Tfgameplay::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields, {112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 152, 72, 228});
+    LoadFields(prefs, m_fields);
     prefs.Close();
 
-    const TSimIniFile ini(m_context.install->GameFolder);
-    LoadIniFields(ini, m_iniFields);
+    m_iniFields.Load(TSimIniFile(m_context.install->GameFolder));
 }
 
 void Tfgameplay::LMDButton1Click()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    SaveFields(prefs, m_fields, {80, 228, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 152, 72});
+    SaveFields(prefs, m_fields);
     prefs.Close();
 
+    // The keys without a control go back to their defaults.
     TSimIniFile ini(m_context.install->GameFolder);
-    SaveIniFields(ini, m_iniFields);
-    ini.WriteFloat("takeoffinterval", kTakeoffInterval);
-    for (const auto& fixed : kFixedKeys)
-        ini.WriteInt(fixed.key, fixed.value);
+    m_iniFields.Save(ini);
 }
 
 void Tfgameplay::LMDButton2Click()

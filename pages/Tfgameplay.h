@@ -30,7 +30,7 @@ private:
 
     TPageContext m_context;
     std::vector<TPrefsField> m_fields;
-    std::vector<TIniField> m_iniFields;
+    TIniFields m_iniFields;
 };
 
 } // namespace roder

@@ -33,6 +33,7 @@ inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
 inline constexpr int ReadBeyondEnd = 100;
 inline constexpr int DiskFull = 101;
+inline constexpr int FileNotOpen = 103;
 } // namespace ioerr
 
 // Floating-point failures of the arithmetic ("Invalid floating point operation").

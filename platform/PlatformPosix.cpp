@@ -198,7 +198,7 @@ TFile TFile::OpenExisting(const std::string& path)
 void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
     if (m_fd < 0)
-        throw TInOutError(103); // file not open
+        throw TInOutError(ioerr::FileNotOpen);
     const ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
     if (got < 0)
         Fail(errno, "");
@@ -209,12 +209,10 @@ void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
     if (m_fd < 0)
-        throw TInOutError(103);
+        throw TInOutError(ioerr::FileNotOpen);
     const ssize_t put = ::pwrite(m_fd, buffer, n, static_cast<off_t>(offset));
-    if (put < 0) {
-        const int err = errno;
-        throw TInOutError(err == ENOSPC || err == EDQUOT || err == EFBIG ? ioerr::DiskFull : WindowsCode(err, ""));
-    }
+    if (put < 0)
+        Fail(errno, "");
     if (static_cast<std::size_t>(put) != n)
         throw TInOutError(ioerr::DiskFull);
 }

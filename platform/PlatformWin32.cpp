@@ -60,8 +60,6 @@ int CodeOf(DWORD error)
     throw TInOutError(CodeOf(::GetLastError()));
 }
 
-constexpr int FileNotOpen = 103;
-
 // Positions the file pointer: the one seek before each transfer.
 void Seek(HANDLE handle, std::uint64_t offset)
 {
@@ -155,7 +153,7 @@ TFile TFile::OpenExisting(const std::string& path)
 void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
     if (!m_handle)
-        throw TInOutError(FileNotOpen);
+        throw TInOutError(ioerr::FileNotOpen);
     if (n > MAXDWORD)
         throw TInOutError(ERROR_INVALID_PARAMETER);
     Seek(m_handle, offset);
@@ -172,7 +170,7 @@ void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
     if (!m_handle)
-        throw TInOutError(FileNotOpen);
+        throw TInOutError(ioerr::FileNotOpen);
     if (n > MAXDWORD)
         throw TInOutError(ERROR_INVALID_PARAMETER);
     // A pointer past the end is allowed; the write fills the gap with zeros.

@@ -11,12 +11,14 @@
 #include <random>
 #include <vector>
 
+#include "widgets/DesignSize.h"
+
 namespace roder {
 
 namespace {
 
-constexpr int Width = 800;
-constexpr int Height = 600;
+constexpr int Width = kDesignSize.width();
+constexpr int Height = kDesignSize.height();
 
 // Everything is drawn from fixed seeds, so a picture is the same on every run.
 using TRandom = std::mt19937;

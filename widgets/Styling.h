@@ -7,6 +7,10 @@ class QWidget;
 
 namespace roder {
 
+// The text colours the pages and windows share.
+inline const QColor kMaroon{128, 0, 0};
+inline const QColor kNavy{0, 0, 128};
+
 // Arial (a sans-serif stand-in where Arial is missing), sized in pixels.
 QFont ArialFont(int pixelSize, bool bold = true, bool italic = true);
 

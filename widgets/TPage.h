@@ -1,5 +1,5 @@
 #pragma once
-// Base of the settings pages shown in the page host: borderless, 800 x 600 at design.
+// Base of the settings pages shown in the page host: borderless, kDesignSize at design.
 // FormShow runs each time the page is shown (not on a spontaneous show such as the
 // panel coming back from minimised); FormResize after every size change, once the page
 // scaler has laid the controls out. Both run through Dispatch: errors go to the error box.
@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "widgets/DesignSize.h"
 #include "widgets/Dispatch.h"
 #include "widgets/Services.h"
 #include "widgets/TPageScaler.h"
@@ -21,7 +22,7 @@ namespace roder {
 class TPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize DesignSize{800, 600};
+    static constexpr QSize DesignSize = kDesignSize;
 
     explicit TPage(const TServices& services, QWidget* parent = nullptr);
 

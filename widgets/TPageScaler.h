@@ -1,9 +1,10 @@
 #pragma once
 // The layout resizer of the settings pages: records each control's design bounds and font
-// against the page's design size (800 x 600); after every resize it scales the bounds by
+// against the page's design size; after every resize it scales the bounds by
 // the width and height ratios and the fonts by the smaller ratio, kept between 8 and 48 points.
 #include <QSize>
 
+#include "widgets/DesignSize.h"
 #include "widgets/TDesignLayout.h"
 
 class QWidget;
@@ -15,7 +16,7 @@ public:
     static constexpr double MinFontSize = 8;
     static constexpr double MaxFontSize = 48;
 
-    explicit TPageScaler(QWidget* page, QSize designSize = QSize(800, 600));
+    explicit TPageScaler(QWidget* page, QSize designSize = kDesignSize);
 
     void Record();      // call once the controls stand at their design places
     void Apply() const; // for the page's current size; nothing before Record()

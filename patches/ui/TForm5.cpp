@@ -9,6 +9,7 @@
 #include "pages/PageControls.h"
 #include "platform/InOutError.h"
 #include "widgets/Describe.h"
+#include "widgets/DesignSize.h"
 #include "widgets/Place.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
@@ -23,8 +24,6 @@ namespace {
 struct TMissionEntry {
     const char* type; // row label
     const char* label;
-    std::uint32_t germanOffset;
-    std::uint32_t alliesOffset;
     int germanEdit; // LMDEdit<n>: odd numbers German, even Allied
     int alliesEdit;
     bool editable;
@@ -34,21 +33,31 @@ struct TMissionEntry {
 
 // Entries 0-6 fill the left block, 7-13 the right one; the edits are numbered across the blocks.
 const std::array<TMissionEntry, TForm5::EntryCount> MissionEntries = {{
-    {"Bomb", "LMDLabel1", 1580112, 1580116, 1, 2, false, {168, 72}, {272, 72}},
-    {"Recon", "LMDLabel7", 1580120, 1580124, 5, 6, false, {168, 120}, {272, 120}},
-    {"Attack", "LMDLabel9", 1580128, 1580132, 9, 10, true, {168, 176}, {272, 176}},
-    {"Arty Spotting", "LMDLabel11", 1580136, 1580140, 13, 14, false, {168, 224}, {272, 224}},
-    {"CAP", "LMDLabel13", 1580144, 1580148, 17, 18, true, {168, 272}, {272, 272}},
-    {"Barrage", "LMDLabel15", 1580152, 1580156, 21, 22, true, {168, 320}, {272, 320}},
-    {"Balloon Attack", "LMDLabel17", 1580160, 1580164, 25, 26, true, {168, 368}, {272, 368}},
-    {"Escort", "LMDLabel4", 1580168, 1580172, 3, 4, true, {584, 72}, {680, 72}},
-    {"Balloon Defense", "LMDLabel8", 1580176, 1580180, 7, 8, true, {584, 120}, {680, 120}},
-    {"Support Defense", "LMDLabel10", 1580184, 1580188, 11, 12, true, {584, 176}, {680, 176}},
-    {"Support Attack", "LMDLabel12", 1580192, 1580196, 15, 16, true, {584, 224}, {680, 224}},
-    {"Support Barrage", "LMDLabel14", 1580200, 1580204, 19, 20, true, {584, 272}, {680, 272}},
-    {"Offensive Patrol", "LMDLabel16", 1580208, 1580212, 23, 24, true, {584, 320}, {679, 320}},
-    {"Lone Wolf", "LMDLabel18", 1580216, 1580220, 27, 28, false, {584, 368}, {679, 368}},
+    {"Bomb", "LMDLabel1", 1, 2, false, {168, 72}, {272, 72}},
+    {"Recon", "LMDLabel7", 5, 6, false, {168, 120}, {272, 120}},
+    {"Attack", "LMDLabel9", 9, 10, true, {168, 176}, {272, 176}},
+    {"Arty Spotting", "LMDLabel11", 13, 14, false, {168, 224}, {272, 224}},
+    {"CAP", "LMDLabel13", 17, 18, true, {168, 272}, {272, 272}},
+    {"Barrage", "LMDLabel15", 21, 22, true, {168, 320}, {272, 320}},
+    {"Balloon Attack", "LMDLabel17", 25, 26, true, {168, 368}, {272, 368}},
+    {"Escort", "LMDLabel4", 3, 4, true, {584, 72}, {680, 72}},
+    {"Balloon Defense", "LMDLabel8", 7, 8, true, {584, 120}, {680, 120}},
+    {"Support Defense", "LMDLabel10", 11, 12, true, {584, 176}, {680, 176}},
+    {"Support Attack", "LMDLabel12", 15, 16, true, {584, 224}, {680, 224}},
+    {"Support Barrage", "LMDLabel14", 19, 20, true, {584, 272}, {680, 272}},
+    {"Offensive Patrol", "LMDLabel16", 23, 24, true, {584, 320}, {679, 320}},
+    {"Lone Wolf", "LMDLabel18", 27, 28, false, {584, 368}, {679, 368}},
 }};
+
+// 8 bytes an entry from the table's start: the German value, then the Allied one.
+constexpr std::uint32_t GermanOffset(std::size_t entry)
+{
+    return MissionTableOffset + 8 * static_cast<std::uint32_t>(entry);
+}
+constexpr std::uint32_t AlliesOffset(std::size_t entry)
+{
+    return GermanOffset(entry) + 4;
+}
 
 constexpr QSize EditSize{73, 25};
 constexpr int LeftBlockLabelRight = 155;
@@ -106,7 +115,7 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Super Secret Settings...shhhh!"));
-    resize(800, 600);
+    resize(kDesignSize);
     new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), this);
 
     auto* title = MakeLabel(this, "LMDLabel22", QStringLiteral("Mission Distribution Percentages"), {176, 2}, 27);
@@ -165,7 +174,7 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
         connect(edit, &QLineEdit::textChanged, this, &TForm5::LMDEdit1Change);
     connect(m_save, &QPushButton::clicked, this, &TForm5::LMDButton1Click);
 
-    EnableProportionalScaling(QSize(800, 600));
+    EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
 
@@ -203,9 +212,10 @@ void TForm5::Load()
             bool& flag;
             ~TLoadingEnd() { flag = false; }
         } loadingEnd{m_loading};
-        for (const TMissionEntry& entry : MissionEntries) {
-            Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(entry.germanOffset), m_decimalPoint));
-            Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(entry.alliesOffset), m_decimalPoint));
+        for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
+            const TMissionEntry& entry = MissionEntries[i];
+            Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(GermanOffset(i)), m_decimalPoint));
+            Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(AlliesOffset(i)), m_decimalPoint));
         }
     }
     exe.Close();
@@ -223,8 +233,8 @@ void TForm5::Save()
     std::array<TField, EditCount> fields{};
     for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
         const TMissionEntry& entry = MissionEntries[i];
-        fields[2 * i] = {entry.germanOffset, ParseMissionValue(Edit(entry.germanEdit)->text(), m_decimalPoint)};
-        fields[2 * i + 1] = {entry.alliesOffset, ParseMissionValue(Edit(entry.alliesEdit)->text(), m_decimalPoint)};
+        fields[2 * i] = {GermanOffset(i), ParseMissionValue(Edit(entry.germanEdit)->text(), m_decimalPoint)};
+        fields[2 * i + 1] = {AlliesOffset(i), ParseMissionValue(Edit(entry.alliesEdit)->text(), m_decimalPoint)};
     }
     if (!KnownBuild())
         return;

@@ -6,6 +6,7 @@
 #include "patches/ui/BuildGuard.h"
 #include "pages/PageControls.h"
 #include "widgets/Describe.h"
+#include "widgets/DesignSize.h"
 #include "widgets/Place.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
@@ -26,17 +27,31 @@ const char* const MaxElevationHint =
 const char* const MaskAltitudeHint =
     "Elevation in degrees where the gun interferes with the rudder or nose of the aircraft (based on location).";
 
-struct TGunnerField {
-    const char* control;
-    const char* group;
-    const char* label; // null for the range, whose group head is its label
-    std::uint32_t offset;
+const char* const MinAzimuthHint =
+    "Start of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.";
+const char* const MaxAzimuthHint =
+    "End of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.";
+const char* const FrontMaxAzimuthHint = "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 "
+                                        "degrees at the tail of the aircraft.";
+
+struct TGunnerRange {
     double minimum;
     double maximum;
     double step;
     double largeStep;
+};
+constexpr TGunnerRange EngagingRange{500, 2500, 5, 25};
+constexpr TGunnerRange Angle{-180, 360, 1, 10};
+
+struct TGunnerField {
+    const char* control;
+    std::uint32_t offset;
+    TGunnerRange range;
     const char* defaultText;
+    const char* group;
+    const char* label; // null for the range, whose group head is its label
     const char* hint;
+    // Where the control and its label stand.
     QRect place;
     const char* labelName;
     QPoint labelAt;
@@ -45,149 +60,28 @@ struct TGunnerField {
 // Offsets ascending: the order of Load and Save. The 8 bytes after 1484492 and after
 // 1484516 belong to no field and are never touched.
 const std::array<TGunnerField, TForm6::FieldCount> GunnerFields = {{
-    {"LMDExtSpinEdit1",
-     "Engaging Range",
-     nullptr,
-     1484472,
-     500,
-     2500,
-     5,
-     25,
-     "1250.0",
-     "Range gunners will open fire at.",
-     {448, 56, 97, 25},
-     "LMDSimpleLabel1",
-     {256, 56}},
-    {"LMDExtSpinEdit2",
-     "Rear Mount",
-     "Min Elevation",
-     1484476,
-     -180,
-     360,
-     1,
-     10,
-     "-20.0",
-     MinElevationHint,
-     {187, 145, 81, 25},
-     "LMDSimpleLabel5",
-     {40, 144}},
-    {"LMDExtSpinEdit3",
-     "Rear Mount",
-     "Max Elevation",
-     1484480,
-     -180,
-     360,
-     1,
-     10,
-     "75.0",
-     MaxElevationHint,
-     {184, 209, 81, 25},
-     "LMDSimpleLabel6",
-     {40, 208}},
-    {"LMDExtSpinEdit4",
-     "Rear Mount",
-     "Min Azimuth",
-     1484484,
-     -180,
-     360,
-     1,
-     10,
-     "110.0",
-     "Start of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
-     {184, 273, 81, 25},
-     "LMDSimpleLabel7",
-     {40, 272}},
-    {"LMDExtSpinEdit5",
-     "Rear Mount",
-     "Max Azimuth",
-     1484488,
-     -180,
-     360,
-     1,
-     10,
-     "200.0",
-     "End of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
-     {184, 337, 81, 25},
-     "LMDSimpleLabel8",
-     {40, 336}},
-    {"LMDExtSpinEdit6",
-     "Rear Mount",
-     "Mask Altitude",
-     1484492,
-     -180,
-     360,
-     1,
-     10,
-     "-15.0",
-     MaskAltitudeHint,
-     {184, 401, 81, 25},
-     "LMDSimpleLabel9",
-     {40, 400}},
-    {"LMDExtSpinEdit7",
-     "Front Mount",
-     "Min Elevation",
-     1484504,
-     -180,
-     360,
-     1,
-     10,
-     "-60.0",
-     MinElevationHint,
-     {632, 145, 81, 25},
-     "LMDSimpleLabel10",
-     {488, 144}},
-    {"LMDExtSpinEdit8",
-     "Front Mount",
-     "Max Elevation",
-     1484508,
-     -180,
-     360,
-     1,
-     10,
-     "80.0",
-     MaxElevationHint,
-     {632, 201, 81, 25},
-     "LMDSimpleLabel11",
-     {488, 200}},
-    {"LMDExtSpinEdit9",
-     "Front Mount",
-     "Max Azimuth",
-     1484512,
-     -180,
-     360,
-     1,
-     10,
-     "100.0",
-     "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 degrees at the tail of the aircraft.",
-     {632, 257, 81, 25},
-     "LMDSimpleLabel12",
-     {488, 256}},
-    {"LMDExtSpinEdit10",
-     "Front Mount",
-     "Mask Altitude",
-     1484516,
-     -180,
-     360,
-     1,
-     10,
-     "-20.0",
-     MaskAltitudeHint,
-     {632, 313, 81, 25},
-     "LMDSimpleLabel13",
-     {488, 312}},
-    {"LMDExtSpinEdit11",
-     "Tunnel Mount",
-     "Min Elevation",
-     1484528,
-     -180,
-     360,
-     1,
-     10,
-     "-45.0",
-     MinElevationHint,
-     {632, 400, 81, 25},
-     "LMDSimpleLabel14",
-     {488, 400}},
+    {"LMDExtSpinEdit1", 1484472, EngagingRange, "1250.0", "Engaging Range", nullptr, "Range gunners will open fire at.",
+     QRect(448, 56, 97, 25), "LMDSimpleLabel1", QPoint(256, 56)},
+    {"LMDExtSpinEdit2", 1484476, Angle, "-20.0", "Rear Mount", "Min Elevation", MinElevationHint,
+     QRect(187, 145, 81, 25), "LMDSimpleLabel5", QPoint(40, 144)},
+    {"LMDExtSpinEdit3", 1484480, Angle, "75.0", "Rear Mount", "Max Elevation", MaxElevationHint,
+     QRect(184, 209, 81, 25), "LMDSimpleLabel6", QPoint(40, 208)},
+    {"LMDExtSpinEdit4", 1484484, Angle, "110.0", "Rear Mount", "Min Azimuth", MinAzimuthHint, QRect(184, 273, 81, 25),
+     "LMDSimpleLabel7", QPoint(40, 272)},
+    {"LMDExtSpinEdit5", 1484488, Angle, "200.0", "Rear Mount", "Max Azimuth", MaxAzimuthHint, QRect(184, 337, 81, 25),
+     "LMDSimpleLabel8", QPoint(40, 336)},
+    {"LMDExtSpinEdit6", 1484492, Angle, "-15.0", "Rear Mount", "Mask Altitude", MaskAltitudeHint,
+     QRect(184, 401, 81, 25), "LMDSimpleLabel9", QPoint(40, 400)},
+    {"LMDExtSpinEdit7", 1484504, Angle, "-60.0", "Front Mount", "Min Elevation", MinElevationHint,
+     QRect(632, 145, 81, 25), "LMDSimpleLabel10", QPoint(488, 144)},
+    {"LMDExtSpinEdit8", 1484508, Angle, "80.0", "Front Mount", "Max Elevation", MaxElevationHint,
+     QRect(632, 201, 81, 25), "LMDSimpleLabel11", QPoint(488, 200)},
+    {"LMDExtSpinEdit9", 1484512, Angle, "100.0", "Front Mount", "Max Azimuth", FrontMaxAzimuthHint,
+     QRect(632, 257, 81, 25), "LMDSimpleLabel12", QPoint(488, 256)},
+    {"LMDExtSpinEdit10", 1484516, Angle, "-20.0", "Front Mount", "Mask Altitude", MaskAltitudeHint,
+     QRect(632, 313, 81, 25), "LMDSimpleLabel13", QPoint(488, 312)},
+    {"LMDExtSpinEdit11", 1484528, Angle, "-45.0", "Tunnel Mount", "Min Elevation", MinElevationHint,
+     QRect(632, 400, 81, 25), "LMDSimpleLabel14", QPoint(488, 400)},
 }};
 
 struct TGroup {
@@ -210,7 +104,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Yep. More Super Secret Stuff"));
-    resize(800, 600);
+    resize(kDesignSize);
     new TGradientFill(QColor(139, 205, 241), QColor(192, 192, 192), this);
 
     // Frames first, so they lie behind the labels and controls placed over them.
@@ -232,8 +126,8 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
 
         auto* spin = Place<TFloatSpinEdit>(this, field.control, field.place);
         spin->setFont(ArialFont(16));
-        spin->SetRange(field.minimum, field.maximum);
-        spin->SetSteps(field.step, field.largeStep);
+        spin->SetRange(field.range.minimum, field.range.maximum);
+        spin->SetSteps(field.range.step, field.range.largeStep);
         Describe(spin, field.label ? group + QLatin1Char(' ') + label : group, QString::fromLatin1(field.hint));
         m_spins[i] = spin; // the range shows its minimum, 500, and the angles 0 until the first load
     }
@@ -252,7 +146,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     connect(defaults, &QPushButton::clicked, this, &TForm6::LMDButton2Click);
     connect(save, &QPushButton::clicked, this, &TForm6::LMDButton1Click);
 
-    EnableProportionalScaling(QSize(800, 600));
+    EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
 

@@ -13,6 +13,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/TForm3.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gamefiles/TIniFile.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "support/TempFolder.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gamefiles/TIniFile.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "platform/InOutError.h"
 #include "platform/Platform.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PageTestSupport.h"
-#include "gamefiles/TSimIniFile.h"
+#include "gamefiles/TPanelIniFile.h"
 #include "pages/TForm4.h"
 #include "widgets/Styling.h"
 #include "widgets/TButton.h"
@@ -18,6 +18,7 @@ namespace roder::test {
 namespace {
 
 // Every prefs byte the graphics page may write.
+// Every field a graphics save may write.
 const std::vector<ByteRange> kGraphicsFields =
     Int32Fields({36, 48, 52, 64, 76, 84, 244, 224, 4, 8, 12, 16, 40, 212, 216, 44, 220});
 
@@ -76,9 +77,11 @@ TEST_P(GraphicsFieldTest, ShowsAndSavesTheFieldsEncoding)
     else
         EXPECT_EQ(graphics.Spin(c.control)->Value(), c.shown);
 
+    const std::string before = fixture.PrefsBytes();
     graphics.Save();
     EXPECT_TRUE(fixture.boxes->Silent()) << fixture.boxes->errors.join('\n').toStdString();
     EXPECT_EQ(fixture.Prefs(c.offset), c.written);
+    EXPECT_TRUE(OnlyChangedWithin(before, fixture.PrefsBytes(), kGraphicsFields));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GraphicsFieldTest,

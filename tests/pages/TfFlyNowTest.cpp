@@ -3,7 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <tuple>
 
 #include "PageTestSupport.h"
 #include "pages/TfFlyNow.h"
@@ -122,31 +122,72 @@ TEST(TfFlyNow, PlanesPickedByTheUserAreStoredAsCodesWithTheirFlags)
     }
 }
 
+// The plane rows by list position: the player list holds the first 23, the enemy list all.
+const struct {
+    const char* item;
+    std::int32_t code;
+} kPlaneRows[] = {
+    {"Random", 256},
+    {"Fokker E3", 0},
+    {"Albatros D2", 4},
+    {"Halberstadt D2", 5},
+    {"Albatros D3", 6},
+    {"Albatros D5a", 8},
+    {"Fokker Dr1", 10},
+    {"Pfalz D3", 12},
+    {"Fokker D7", 15},
+    {"Pfalz D12", 16},
+    {"Morane Bullet", 19},
+    {"Nieuport 11", 20},
+    {"Nieuport 17", 21},
+    {"Spad 7", 23},
+    {"Nieuport 24", 24},
+    {"Spad 13", 27},
+    {"Nieuport 28", 28},
+    {"D.H.2", 30},
+    {"Sopwith Pup", 33},
+    {"Sopwith Triplane", 34},
+    {"Sopwith Camel", 36},
+    {"S.E.5a", 37},
+    {"Sopwith Snipe", 40},
+    {"Aviatik C.I", 1},
+    {"Albatros C.III", 2},
+    {"Roland C.II", 3},
+    {"Rumpler C.IV", 7},
+    {"Gotha G.IV", 9},
+    {"Hannover CL.III", 11},
+    {"Halberstadt CL.II", 13},
+    {"Salmson 2a2", 25},
+    {"Breguet 14", 26},
+    {"B.E.2", 29},
+    {"F.E.2b", 31},
+    {"Sopwith Strutter", 32},
+    {"R.E.8", 35},
+    {"Airco DH.4", 38},
+    {"Handley-Page 0/400", 39},
+    {"Bristol Fighter", 42},
+};
+constexpr int kPlayerRows = 23;
+
+// Each list holds its rows' items, and choosing an item saves its row's code. (Loading a code
+// walks the same rows; StoredValuesShowAndSaveBack samples it.)
 TEST(TfFlyNow, PlaneListsHoldThePlaneCodeRows)
 {
-    const auto codes = TfFlyNow::PlaneCodes();
-    ASSERT_EQ(codes.size(), 39u);
-    std::set<std::int32_t> seen;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        EXPECT_EQ(codes[i].position, static_cast<int>(i));
-        EXPECT_TRUE(seen.insert(codes[i].code).second) << "code " << codes[i].code << " twice";
-    }
-    for (std::int32_t absent : {14, 17, 18, 22, 41, 43, 255, 257})
-        EXPECT_EQ(seen.count(absent), 0u) << absent;
-
     PageFixture fixture;
     auto page = fixture.Show<TfFlyNow>();
-    const TComboBox* player = Control<TComboBox>(*page, "LMDComboBox1");
-    const TComboBox* enemy = Control<TComboBox>(*page, "LMDComboBox2");
-    ASSERT_EQ(player->count(), TfFlyNow::PlayerRows);
-    ASSERT_EQ(enemy->count(), 39);
-    for (int i = 0; i < enemy->count(); ++i) {
-        EXPECT_EQ(enemy->itemText(i).toStdString(), codes[static_cast<std::size_t>(i)].item);
-        if (i < player->count()) {
-            EXPECT_EQ(player->itemText(i), enemy->itemText(i));
+    for (const auto& [name, offset, rows] : {std::tuple{"LMDComboBox1", 172u, kPlayerRows},
+                                             std::tuple{"LMDComboBox2", 176u, int(std::size(kPlaneRows))}}) {
+        TComboBox* list = Control<TComboBox>(*page, name);
+        ASSERT_EQ(list->count(), rows) << name;
+        for (int position = 0; position < rows; ++position) {
+            const auto& row = kPlaneRows[position];
+            SCOPED_TRACE(testing::Message() << name << " " << row.item);
+            EXPECT_EQ(list->itemText(position).toStdString(), row.item);
+            list->SetItemIndex(position);
+            Save(*page);
+            EXPECT_EQ(fixture.Prefs(offset), row.code);
         }
     }
-    EXPECT_EQ(player->itemText(22).toStdString(), "Sopwith Snipe");
 }
 
 TEST(TfFlyNow, ListsAllowNoTypingAndStartWithoutAChoice)

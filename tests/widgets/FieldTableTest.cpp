@@ -2,11 +2,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "gamefiles/TSimIniFile.h"
+#include "gamefiles/IniKeys.h"
+#include "gamefiles/TIniFile.h"
 #include "pages/FieldTable.h"
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
@@ -159,26 +161,22 @@ TEST_F(TFieldTableFixture, ListsWithoutChoiceKeepTheStoredValue)
     EXPECT_EQ(At(saved, 28), 0);
 }
 
-TEST_F(TFieldTableFixture, ExplicitSaveOrderAndLoadOnlyRows)
+// A flag takes its source as the file holds it when the flag is saved: saved first, the flag
+// sees the old code; saved after it, the new one.
+TEST_F(TFieldTableFixture, SaveRanksOrderTheSaveWalk)
 {
-    WriteFile();
-    box.setChecked(true);
-    spin.SetValue(300);
-    std::vector<TPrefsField> fields = {
-        {4, Switch(&box, TTicked::IfOne, kHundredZero)},
-        {8, Integer(&spin), TDirection::LoadOnly},
-        {12, Constant(2)},
-    };
-    TPrefsFile file;
-    file.Open(path);
-    SaveFields(file, fields, {12, 4});
-    EXPECT_THROW(SaveFields(file, fields, {40}), std::logic_error);
-    file.Close();
-    std::string expected = bytes;
-    std::int32_t hundred = 100, two = 2;
-    std::memcpy(&expected[4], &hundred, 4);
-    std::memcpy(&expected[12], &two, 4);
-    EXPECT_EQ(ReadFile(), expected);
+    codes.SetItemIndex(0); // "Random", code 256
+    for (const auto& [rank, flag] : {std::pair{0, 1}, std::pair{kSavedFirst, 0}}) {
+        Put(20, 4); // "Albatros D2"
+        WriteFile();
+        std::vector<TPrefsField> fields = {
+            {20, CodeList(&codes, {256, 0, 4})},
+            {28, FlagIfEquals(20, 256), rank},
+        };
+        Save(fields);
+        EXPECT_EQ(At(ReadFile(), 20), 256) << rank;
+        EXPECT_EQ(At(ReadFile(), 28), flag) << rank;
+    }
 }
 
 TEST_F(TFieldTableFixture, FailedLoadKeepsWhatWasSetBefore)
@@ -199,24 +197,50 @@ TEST_F(TFieldTableFixture, FailedLoadKeepsWhatWasSetBefore)
     EXPECT_EQ(spin.Value(), 100);
 }
 
-TEST_F(TFieldTableFixture, IniFieldsReadWithDefaultsClampedAndWriteBack)
+// A file of its own declared keys: two with a control, one without.
+const TIniKey kNoise{"noise", 800, TIniRange{10, 2500}};
+const TIniKey kBase{"base", 25, TIniRange{10, 2500}};
+const TIniKey kInterval{"interval", 0.3, std::nullopt};
+const TIniKey* const kKeys[] = {&kNoise, &kInterval, &kBase};
+
+TEST_F(TFieldTableFixture, IniFieldsWalkTheDeclaredKeys)
 {
-    const std::string iniPath = folder.path().toStdString() + "/rb2sim.ini";
-    std::ofstream(iniPath) << "[baron]\ngroundgunnerbase=5\n";
-    TSimIniFile ini(folder.path().toStdString() + "/");
+    TIniFile ini(folder.path().toStdString() + "/test.ini", "baron");
+    ini.WriteString("base", "5");
+    ini.WriteString("interval", "7");
     TSpinEdit base, noise;
     base.SetRange(10, 2500);
     noise.SetRange(10, 2500);
-    const std::vector<TIniField> fields = {
-        {"groundgunnernoise", 800, &noise},
-        {"groundgunnerbase", 25, &base},
+    const TIniFields fields(kKeys, {{&kBase, &base}, {&kNoise, &noise}});
+    fields.Load(ini);
+    EXPECT_EQ(noise.Value(), 800); // missing: the default
+    EXPECT_EQ(base.Value(), 10);   // clamped
+    std::remove(ini.Path().c_str());
+    fields.Save(ini);
+    std::ifstream in(ini.Path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "[baron]\r\nnoise=800\r\ninterval=0.3\r\nbase=10\r\n");
+}
+
+TEST_F(TFieldTableFixture, IniFieldsRejectATableThatDoesNotMatchTheKeys)
+{
+    TSpinEdit first, second, narrow;
+    for (TSpinEdit* spin : {&first, &second})
+        spin->SetRange(10, 2500);
+    narrow.SetRange(10, 100);
+    const struct {
+        const char* what;
+        std::initializer_list<TIniField> rows;
+    } cases[] = {
+        {"a key without its control", {{&kNoise, &first}}},
+        {"a key twice", {{&kNoise, &first}, {&kBase, &second}, {&kNoise, &second}}},
+        {"a key without a control of its own", {{&kNoise, &first}, {&kBase, &second}, {&kInterval, &narrow}}},
+        {"an undeclared key", {{&kNoise, &first}, {&kBase, &second}, {&simini::kGroundGunnerBase, &narrow}}},
+        {"another range", {{&kNoise, &first}, {&kBase, &narrow}}},
     };
-    LoadIniFields(ini, std::span<const TIniField>(fields));
-    EXPECT_EQ(noise.Value(), 800);
-    EXPECT_EQ(base.Value(), 10);
-    SaveIniFields(ini, std::span<const TIniField>(fields));
-    EXPECT_EQ(ini.ReadInt("groundgunnernoise", 0), 800);
-    EXPECT_EQ(ini.ReadInt("groundgunnerbase", 0), 10);
+    for (const auto& c : cases)
+        EXPECT_THROW(TIniFields(kKeys, c.rows), std::logic_error) << c.what;
+    EXPECT_NO_THROW(TIniFields(kKeys, {{&kNoise, &first}, {&kBase, &second}}));
 }
 
 } // namespace
