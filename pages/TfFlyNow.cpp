@@ -100,16 +100,15 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
     setObjectName(QStringLiteral("fFlyNow"));
     MakeControls();
 
-    const auto list = [this](const char* name) { return Child<TComboBox>(this, name); };
     // The random flags follow the codes saved just before them and are never read.
     m_fields = {
-        {172, CodeList(list("LMDComboBox1"), PlaneCodeColumn(PlayerRows))}, // Player Plane
-        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))},   // Enemy Plane
-        {180, ListPosition(list("LMDComboBox6"))},                          // Weather Conditions
-        {184, ListPosition(list("LMDComboBox5"))},                          // Season
-        {188, ListPosition(list("LMDComboBox3"))},                          // Enemy AI
-        {192, ListPosition(list("LMDComboBox4"))},                          // Activation Interval
-        {196, ListPosition(list("LMDComboBox7"))},                          // Time of Day
+        {172, CodeList(LMDComboBox1, PlaneCodeColumn(PlayerRows))}, // Player Plane
+        {176, CodeList(LMDComboBox2, PlaneCodeColumn(kAllRows))},   // Enemy Plane
+        {180, ListPosition(LMDComboBox6)},                          // Weather Conditions
+        {184, ListPosition(LMDComboBox5)},                          // Season
+        {188, ListPosition(LMDComboBox3)},                          // Enemy AI
+        {192, ListPosition(LMDComboBox4)},                          // Activation Interval
+        {196, ListPosition(LMDComboBox7)},                          // Time of Day
         {232, FlagIfEquals(172, RandomPlane)},
         {236, FlagIfEquals(176, RandomPlane)},
     };
@@ -121,65 +120,77 @@ void TfFlyNow::MakeControls()
     new TBackgroundPicture(PageBackground(TBackgroundKind::FlyNow), this);
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
-    const TLabelledList rows[] = {
-        {"LMDComboBox1",
-         "LMDLabel2",
-         "Player Plane",
-         {24, 64},
-         {24, 96, 165, 26},
-         PlaneItems(PlayerRows),
-         "Choose the plane you wish to fly or Random for any."},
-        {"LMDComboBox2",
-         "LMDLabel4",
-         "Enemy Plane",
-         {24, 160},
-         {24, 192, 193, 26},
-         PlaneItems(kAllRows),
-         "Choose the plane to fly against or Random for any."},
-        {"LMDComboBox3",
-         "LMDLabel7",
-         "Enemy AI",
-         {24, 248},
-         {24, 280, 129, 26},
-         {"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"},
-         "Rough measure of the enemies skill."},
-        {"LMDComboBox5",
-         "LMDLabel3",
-         "Season",
-         {568, 64},
-         {568, 96, 137, 26},
-         {"Summer", "Fall", "Winter", "Spring"},
-         "Choose the time of year."},
-        {"LMDComboBox6",
-         "LMDLabel5",
-         "Weather Conditions",
-         {568, 152},
-         {568, 184, 177, 26},
-         {"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"},
-         "Choose the sky conditions."},
-        {"LMDComboBox7",
-         "LMDLabel6",
-         "Time of Day",
-         {568, 240},
-         {568, 272, 177, 26},
-         Hours(),
-         "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."},
-        {"LMDComboBox4",
-         "LMDLabel8",
-         "Activation Interval",
-         {568, 320},
-         {568, 352, 185, 26},
-         Intervals(),
-         "Choose how many minutes before a new enemy appears."},
+    struct TListRow {
+        TComboBox** list;
+        TLabelledList row;
     };
-    for (const TLabelledList& row : rows) {
-        MakeLabelledList(this, row, false);
-        SetTextColor(Child<TLabel>(this, row.labelName), Qt::black);
+    const TListRow rows[] = {
+        {&LMDComboBox1,
+         {"LMDComboBox1",
+          "LMDLabel2",
+          "Player Plane",
+          {24, 64},
+          {24, 96, 165, 26},
+          PlaneItems(PlayerRows),
+          "Choose the plane you wish to fly or Random for any."}},
+        {&LMDComboBox2,
+         {"LMDComboBox2",
+          "LMDLabel4",
+          "Enemy Plane",
+          {24, 160},
+          {24, 192, 193, 26},
+          PlaneItems(kAllRows),
+          "Choose the plane to fly against or Random for any."}},
+        {&LMDComboBox3,
+         {"LMDComboBox3",
+          "LMDLabel7",
+          "Enemy AI",
+          {24, 248},
+          {24, 280, 129, 26},
+          {"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"},
+          "Rough measure of the enemies skill."}},
+        {&LMDComboBox5,
+         {"LMDComboBox5",
+          "LMDLabel3",
+          "Season",
+          {568, 64},
+          {568, 96, 137, 26},
+          {"Summer", "Fall", "Winter", "Spring"},
+          "Choose the time of year."}},
+        {&LMDComboBox6,
+         {"LMDComboBox6",
+          "LMDLabel5",
+          "Weather Conditions",
+          {568, 152},
+          {568, 184, 177, 26},
+          {"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"},
+          "Choose the sky conditions."}},
+        {&LMDComboBox7,
+         {"LMDComboBox7",
+          "LMDLabel6",
+          "Time of Day",
+          {568, 240},
+          {568, 272, 177, 26},
+          Hours(),
+          "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."}},
+        {&LMDComboBox4,
+         {"LMDComboBox4",
+          "LMDLabel8",
+          "Activation Interval",
+          {568, 320},
+          {568, 352, 185, 26},
+          Intervals(),
+          "Choose how many minutes before a new enemy appears."}},
+    };
+    for (const TListRow& row : rows) {
+        TLabel* label = nullptr;
+        *row.list = MakeLabelledList(this, row.row, false, &label);
+        SetTextColor(label, Qt::black);
     }
 
-    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
+    LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save your Fly Now Settings."), kMaroon);
-    connect(save, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton1Click(); }); });
+    Connect(LMDButton1, &TButton::clicked, &TfFlyNow::LMDButton1Click);
 }
 
 void TfFlyNow::FormResize()

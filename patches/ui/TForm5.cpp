@@ -161,9 +161,10 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
                         QStringLiteral("Press to save Super Secret Settings."), kMaroon, 21);
     m_save->setEnabled(false); // until a load shows two totals of 100
 
+    // The totals follow the load's texts too.
     for (TEdit* edit : m_edits)
-        connect(edit, &QLineEdit::textChanged, this, &TForm5::LMDEdit1Change);
-    connect(m_save, &QPushButton::clicked, this, &TForm5::LMDButton1Click);
+        Connect(edit, &TEdit::textChanged, &TForm5::LMDEdit1Change, TDuringLoad::Run);
+    Connect(m_save, &TButton::clicked, &TForm5::LMDButton1Click);
 
     EnableProportionalScaling(QSize(800, 600));
     FitLabelsAfterEveryRescale(this);
@@ -178,12 +179,12 @@ void TForm5::LMDEdit1Change()
 {
     // While Load fills the edits one by one, a text not yet replaced may be no number;
     // Load's own run of the rule at its end reports it once.
-    Handle([this] { ApplyTotalsRule(!m_loading); });
+    ApplyTotalsRule(!Loading());
 }
 
 void TForm5::LMDButton1Click()
 {
-    Handle([this] { Save(); });
+    Save();
 }
 
 bool TForm5::KnownBuild()
@@ -197,16 +198,9 @@ void TForm5::Load()
         return;
     TExePatchFile exe(m_context.install->GameFolder);
     exe.Open();
-    {
-        m_loading = true;
-        struct TLoadingEnd {
-            bool& flag;
-            ~TLoadingEnd() { flag = false; }
-        } loadingEnd{m_loading};
-        for (const TMissionEntry& entry : MissionEntries) {
-            Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(entry.germanOffset), m_decimalPoint));
-            Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(entry.alliesOffset), m_decimalPoint));
-        }
+    for (const TMissionEntry& entry : MissionEntries) {
+        Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(entry.germanOffset), m_decimalPoint));
+        Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(entry.alliesOffset), m_decimalPoint));
     }
     exe.Close();
     ApplyTotalsRule(true);
