@@ -12,6 +12,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TSpinEdit.h"
 
 namespace roder {
@@ -47,6 +48,10 @@ constexpr int kMiddle = 296;
 constexpr int kRight = 584;
 const QSize kSpinSize{84, 26};
 const QSize kBoxSize{23, 22};
+
+constexpr QRect kLeftColumn{0, 0, kMiddle - 6, 600};
+constexpr QRect kMiddleColumn{kMiddle - 6, 0, kRight - kMiddle, 600};
+constexpr QRect kRightColumn{kRight - 6, 0, 800 - kRight + 6, 600};
 
 QRect SpinPlace(int x, int y)
 {
@@ -112,6 +117,7 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
     Connect(LMDComboBox2, &TComboBox::currentIndexChanged, &TForm4::LMDComboBox2Change);
     Connect(LMDButton1, &TButton::clicked, &TForm4::LMDButton1Click);
 
+    SetReadingOrder(this, {kLeftColumn, kMiddleColumn, kRightColumn});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 

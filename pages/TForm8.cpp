@@ -9,6 +9,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -84,6 +85,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     // failed first load writes what the boxes show.
     SetCurrentMask(kBoxBits);
 
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     EnableProportionalScaling(kDesignClientSize);
     FitLabelsAfterEveryRescale(this);
 }

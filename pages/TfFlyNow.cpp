@@ -7,6 +7,7 @@
 #include "widgets/TButton.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -112,6 +113,7 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
         {232, FlagIfEquals(172, RandomPlane)},
         {236, FlagIfEquals(176, RandomPlane)},
     };
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 

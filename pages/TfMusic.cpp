@@ -10,6 +10,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TPaintBox.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TTrackBar.h"
 
 namespace roder {
@@ -79,6 +80,7 @@ TfMusic::TfMusic(const TPageContext& context, QWidget* parent) : TPage(*context.
     Connect(LMDButton1, &TButton::clicked, &TfMusic::LMDButton1Click);
     Connect(PaintBox1, &TPaintBox::doubleClicked, &TfMusic::PaintBox1DblClick);
 
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TSpinEdit.h"
 
 namespace roder {
@@ -194,6 +195,8 @@ Tfgameplay::Tfgameplay(const TPageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("fgameplay"));
     MakeControls();
     MakeFieldTables();
+    // Three columns: switches and percentages, the two lists, the gunner values.
+    SetReadingOrder(this, {{0, 0, 230, 600}, {230, 0, 330, 600}, {560, 0, 240, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 

@@ -15,6 +15,7 @@
 #include "widgets/TEdit.h"
 #include "widgets/TGradientFill.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -166,6 +167,8 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
         Connect(edit, &TEdit::textChanged, &TForm5::LMDEdit1Change, TDuringLoad::Run);
     Connect(m_save, &TButton::clicked, &TForm5::LMDButton1Click);
 
+    // Each block row by row, German before Allies, then the button.
+    SetReadingOrder(this, {{0, 0, 400, 500}, {400, 0, 400, 500}});
     EnableProportionalScaling(QSize(800, 600));
     FitLabelsAfterEveryRescale(this);
 }

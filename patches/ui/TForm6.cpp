@@ -14,6 +14,7 @@
 #include "widgets/TGradientFill.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -252,6 +253,8 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     Connect(LMDButton2, &TButton::clicked, &TForm6::LMDButton2Click);
     Connect(LMDButton1, &TButton::clicked, &TForm6::LMDButton1Click);
 
+    // The range, the rear mount, the front and tunnel mounts, then the buttons.
+    SetReadingOrder(this, {{0, 0, 800, 100}, {0, 100, 400, 400}, {400, 100, 400, 400}});
     EnableProportionalScaling(QSize(800, 600));
     FitLabelsAfterEveryRescale(this);
 }
