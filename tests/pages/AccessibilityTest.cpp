@@ -1,8 +1,8 @@
 // Every page and window worked three ways: through Qt's accessibility interfaces only (as a
 // screen reader does), and with the mouse and the keyboard. The same changes must save the
 // same bytes. Also: Tab walks each window in reading order, Enter presses the focused
-// button, spin edits are spin boxes, lists are named by their labels, and the volume bars'
-// ticks stand out from the page.
+// button, spin edits are spin boxes, lists are named by their labels, the volume bars'
+// ticks stand out from the page, and a hint comes back whenever the pointer rests anew.
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
@@ -25,6 +25,8 @@
 #include "widgets/TButton.h"
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
+#include "widgets/THintController.h"
+#include "widgets/THintWindow.h"
 #include "widgets/TSpinField.h"
 #include "widgets/TTrackBar.h"
 
@@ -505,6 +507,49 @@ TEST(TrackBarTicks, StandOutAtLeastThreeToOneFromWhatSurroundsThem)
             }
         }
     }
+}
+
+// ---- A hint comes back whenever the pointer comes to rest on a control anew.
+
+TEST(Hints, ComeBackAfterThePointerLeftTheWindowAndReturnedToTheSameControl)
+{
+    THintController* hints = InstallHintWindow(*qApp);
+    hints->SetEnabled(true);
+    hints->Window()->SetHideInterval(300);
+    PageFixture fixture;
+    std::unique_ptr<QWidget> sound = OpenActive("fMusic", fixture.context);
+    QWidget* mute = Control<QWidget>(*sound, "LMDCheckBox4");
+    const QPoint onMute = mute->mapTo(sound.get(), mute->rect().center());
+    const auto restOnMute = [&] {
+        QTest::mouseMove(sound.get(), onMute - QPoint(2, 0));
+        QTest::mouseMove(sound.get(), onMute);
+        return QTest::qWaitFor([&] { return hints->Window()->isVisible(); }, 5000);
+    };
+
+    ASSERT_TRUE(restOnMute());
+    EXPECT_EQ(hints->Window()->Text(), QStringLiteral("Turns off sound."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hints->Window()->isVisible(); }, 5000)); // timed out
+
+    // Out of the window, as the platform tells it: the window's leave, then its enter. Out
+    // there the player may have worked in another window, which is now the active one.
+    QTest::mouseMove(sound.get(), QPoint(-40, -40));
+    QWidget elsewhere;
+    elsewhere.setGeometry(900, 0, 100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(sound->windowHandle(), &leave);
+    QTest::qWait(50);
+    const QPointF back(onMute - QPoint(2, 0));
+    QEnterEvent enter(back, back, sound->mapToGlobal(back));
+    QApplication::sendEvent(sound->windowHandle(), &enter);
+    EXPECT_TRUE(restOnMute()) << "no hint after coming back";
+    EXPECT_EQ(hints->Window()->Text(), QStringLiteral("Turns off sound."));
+
+    hints->Hide();
+    hints->SetEnabled(false);
+    hints->Window()->SetHideInterval(THintWindow::DefaultHideInterval);
 }
 
 } // namespace
