@@ -91,7 +91,7 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
 
     m_elasticForm = new TProportionalScaler(m_client, DesignClientSize);
     m_elasticForm->setObjectName(QStringLiteral("ElasticForm1"));
-    Connect(m_elasticForm, &TProportionalScaler::afterResize, &TForm2::ElasticForm1AfterResize);
+    Connect(m_elasticForm, &TProportionalScaler::afterResize, &TForm2::ElasticForm1AfterResize, TDuringLoad::Run);
     m_elasticForm->Start();
 }
 
