@@ -45,8 +45,8 @@ TForm1::TForm1(TInstallContext& install, const TServices& services, std::string 
     m_multiPlayer->setFont(ArialFont(18));
     SetTextColor(m_multiPlayer, kNavy);
 
-    connect(m_singlePlayer, &QPushButton::clicked, this, [this] { Handle([this] { Button5Click(); }); });
-    connect(m_multiPlayer, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton2Click(); }); });
+    Connect(m_singlePlayer, &TButton::clicked, &TForm1::Button5Click);
+    Connect(m_multiPlayer, &TButton::clicked, &TForm1::LMDButton2Click);
 }
 
 void TForm1::SetMainPanel(TForm2* panel)

@@ -50,7 +50,7 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
     frame->setMenuBar(m_menuBar);
     m_about1 = m_menuBar->addAction(QStringLiteral("About"));
     m_about1->setObjectName(QStringLiteral("About1"));
-    connect(m_about1, &QAction::triggered, this, [this] { Handle([this] { About1Click(); }); });
+    Connect(m_about1, &QAction::triggered, &TForm2::About1Click);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -80,20 +80,19 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
     m_resources->setIndent(4);
     m_resources->SetOpaque(true);
 
-    OnClick(m_gameplay, &TForm2::LMDButton4Click);
-    OnClick(m_graphics, &TForm2::LMDButton3Click);
-    OnClick(m_flyNow, &TForm2::LMDButton6Click);
-    OnClick(m_sound, &TForm2::LMDButton2Click);
-    OnClick(m_launch, &TForm2::LMDButton5Click);
-    OnClick(m_exit, &TForm2::LMDButton1Click);
-    OnClick(m_checkResources, &TForm2::LMDButton7Click);
+    Connect(m_gameplay, &TButton::clicked, &TForm2::LMDButton4Click);
+    Connect(m_graphics, &TButton::clicked, &TForm2::LMDButton3Click);
+    Connect(m_flyNow, &TButton::clicked, &TForm2::LMDButton6Click);
+    Connect(m_sound, &TButton::clicked, &TForm2::LMDButton2Click);
+    Connect(m_launch, &TButton::clicked, &TForm2::LMDButton5Click);
+    Connect(m_exit, &TButton::clicked, &TForm2::LMDButton1Click);
+    Connect(m_checkResources, &TButton::clicked, &TForm2::LMDButton7Click);
 
     Handle([this] { FormCreate(); });
 
     m_elasticForm = new TProportionalScaler(m_client, DesignClientSize);
     m_elasticForm->setObjectName(QStringLiteral("ElasticForm1"));
-    connect(m_elasticForm, &TProportionalScaler::afterResize, this,
-            [this] { Handle([this] { ElasticForm1AfterResize(); }); });
+    Connect(m_elasticForm, &TProportionalScaler::afterResize, &TForm2::ElasticForm1AfterResize, TDuringLoad::Run);
     m_elasticForm->Start();
 }
 
@@ -104,11 +103,6 @@ TButton* TForm2::AddButton(const char* name, const QString& caption, QRect place
     button->setGeometry(place);
     button->setFont(ArialFont(fontPixels));
     return button;
-}
-
-void TForm2::OnClick(TButton* button, void (TForm2::*handler)())
-{
-    connect(button, &QPushButton::clicked, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm2::FormCreate()

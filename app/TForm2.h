@@ -56,7 +56,6 @@ protected:
 
 private:
     TButton* AddButton(const char* name, const QString& caption, QRect place, int fontPixels);
-    void OnClick(TButton* button, void (TForm2::*handler)());
 
     void FormCreate();
     void OpenPage(const TPageFactory& factory);

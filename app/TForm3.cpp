@@ -20,7 +20,7 @@ TForm3::TForm3(const TServices& services, int interval, QWidget* parent) : TTopL
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(interval);
-    connect(m_timer1, &QTimer::timeout, this, [this] { Handle([this] { Timer1Timer(); }); });
+    Connect(m_timer1, &QTimer::timeout, &TForm3::Timer1Timer);
     m_timer1->start();
 }
 

@@ -100,11 +100,13 @@ TComboBox* MakeList(QWidget* parent, const char* name, QRect place, const QStrin
     return list;
 }
 
-TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing)
+TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing, TLabel** label)
 {
-    const QString label = QString::fromLatin1(row.label);
-    MakeLabel(parent, row.labelName, label, row.labelPlace);
-    return MakeList(parent, row.list, row.place, row.items, typing, label, QString::fromLatin1(row.hint));
+    const QString text = QString::fromLatin1(row.label);
+    TLabel* made = MakeLabel(parent, row.labelName, text, row.labelPlace);
+    if (label)
+        *label = made;
+    return MakeList(parent, row.list, row.place, row.items, typing, text, QString::fromLatin1(row.hint));
 }
 
 TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,

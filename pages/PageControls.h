@@ -62,7 +62,7 @@ struct TLabelledList {
     QStringList items;
     const char* hint;
 };
-TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing);
+TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing, TLabel** label = nullptr);
 
 TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,
                     const QString& hint, const QColor& textColor = QColor(Qt::black), int fontPixels = 19);

@@ -13,6 +13,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TSpinEdit.h"
 
 namespace roder {
@@ -48,6 +49,10 @@ constexpr int kMiddle = 296;
 constexpr int kRight = 584;
 const QSize kSpinSize{84, 26};
 const QSize kBoxSize{23, 22};
+
+constexpr QRect kLeftColumn{0, 0, kMiddle - 6, 600};
+constexpr QRect kMiddleColumn{kMiddle - 6, 0, kRight - kMiddle, 600};
+constexpr QRect kRightColumn{kRight - 6, 0, 800 - kRight + 6, 600};
 
 QRect SpinPlace(int x, int y)
 {
@@ -102,16 +107,19 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
         LMDCheckBox3->hide();
     }
 
-    connect(LMDSpinEdit1, &TSpinEdit::valueChanged, this, &TForm4::LMDSpinEdit1Change);
-    connect(LMDSpinEdit2, &TSpinEdit::valueChanged, this, &TForm4::LMDSpinEdit2Change);
-    connect(LMDSpinEdit5, &TSpinEdit::valueChanged, this, &TForm4::LMDSpinEdit5Change);
-    connect(LMDSpinEdit6, &TSpinEdit::valueChanged, this, &TForm4::LMDSpinEdit6Change);
-    connect(LMDSpinEdit7, &TSpinEdit::valueChanged, this, &TForm4::LMDSpinEdit7Change);
-    // activated is the user's pick only: the load selects entries without these handlers.
-    connect(LMDComboBox1, &TComboBox::activated, this, &TForm4::LMDComboBox1Select);
-    connect(LMDComboBox2, &TComboBox::activated, this, &TForm4::LMDComboBox2Change);
-    connect(LMDButton1, &TButton::clicked, this, &TForm4::LMDButton1Click);
+    // The range colours apply to loaded values too.
+    Connect(LMDSpinEdit1, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit1Change, TDuringLoad::Run);
+    Connect(LMDSpinEdit2, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit2Change, TDuringLoad::Run);
+    Connect(LMDSpinEdit5, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit5Change, TDuringLoad::Run);
+    Connect(LMDSpinEdit6, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit6Change, TDuringLoad::Run);
+    Connect(LMDSpinEdit7, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit7Change, TDuringLoad::Run);
+    // The warning and the renderer dependency are for the user's changes: the load's
+    // selections run neither.
+    Connect(LMDComboBox1, &TComboBox::currentIndexChanged, &TForm4::LMDComboBox1Select);
+    Connect(LMDComboBox2, &TComboBox::currentIndexChanged, &TForm4::LMDComboBox2Change);
+    Connect(LMDButton1, &TButton::clicked, &TForm4::LMDButton1Click);
 
+    SetReadingOrder(this, {kLeftColumn, kMiddleColumn, kRightColumn});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 
@@ -298,38 +306,35 @@ void TForm4::ShowRenderer(int entry)
 
 void TForm4::LMDButton1Click()
 {
-    Handle([this] {
-        const TInstallContext& install = *m_context.install;
-        TPrefsFile prefs;
-        prefs.Open(install.PrefsPath);
-        SaveFields(prefs, m_fields);
+    const TInstallContext& install = *m_context.install;
+    TPrefsFile prefs;
+    prefs.Open(install.PrefsPath);
+    SaveFields(prefs, m_fields);
 
-        const int resolution = LMDComboBox1->ItemIndex();
-        if (resolution >= 0) {
-            ResWidth = ResolutionTable[static_cast<std::size_t>(resolution)].width;
-            ResHeight = ResolutionTable[static_cast<std::size_t>(resolution)].height;
-            m_widthRead = m_heightRead = true;
-        }
-        if (m_widthRead)
-            prefs.WriteInt32(kWidthOffset, ResWidth);
-        if (m_heightRead)
-            prefs.WriteInt32(kHeightOffset, ResHeight);
+    const int resolution = LMDComboBox1->ItemIndex();
+    if (resolution >= 0) {
+        ResWidth = ResolutionTable[static_cast<std::size_t>(resolution)].width;
+        ResHeight = ResolutionTable[static_cast<std::size_t>(resolution)].height;
+        m_widthRead = m_heightRead = true;
+    }
+    if (m_widthRead)
+        prefs.WriteInt32(kWidthOffset, ResWidth);
+    if (m_heightRead)
+        prefs.WriteInt32(kHeightOffset, ResHeight);
 
-        const int renderer = LMDComboBox2->ItemIndex();
-        if (renderer >= 0) {
-            RendererCode = kRenderers[renderer].code;
-            m_rendererRead = true;
-            prefs.WriteInt32(kRendererFlagOffset, kRenderers[renderer].flag);
-        }
-        if (m_rendererRead)
-            prefs.WriteInt32(kRendererOffset, RendererCode);
-        prefs.Close();
+    const int renderer = LMDComboBox2->ItemIndex();
+    if (renderer >= 0) {
+        RendererCode = kRenderers[renderer].code;
+        m_rendererRead = true;
+        prefs.WriteInt32(kRendererFlagOffset, kRenderers[renderer].flag);
+    }
+    if (m_rendererRead)
+        prefs.WriteInt32(kRendererOffset, RendererCode);
+    prefs.Close();
 
-        RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(), zoSpin->Value(),
-                                 SRspin->Value());
-        TPanelIniFile ini(install.GameFolder);
-        m_iniFields.Save(ini);
-    });
+    RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(), zoSpin->Value(), SRspin->Value());
+    TPanelIniFile ini(install.GameFolder);
+    m_iniFields.Save(ini);
 }
 
 void TForm4::LMDSpinEdit1Change()
@@ -359,21 +364,19 @@ void TForm4::LMDSpinEdit7Change()
 
 void TForm4::LMDComboBox1Select()
 {
-    Handle([this] {
-        Services().boxes->Warning(
-            this, QStringLiteral("Some of these resolutions may be incompatible with the video mode and/or drivers"));
-    });
+    if (LMDComboBox1->ItemIndex() < 0)
+        return;
+    Services().boxes->Warning(
+        this, QStringLiteral("Some of these resolutions may be incompatible with the video mode and/or drivers"));
 }
 
 void TForm4::LMDComboBox2Change()
 {
-    Handle([this] {
-        const int entry = LMDComboBox2->ItemIndex();
-        if (entry < 0 || entry == m_rendererShown)
-            return;
-        ShowRenderer(entry);
-        LMDCheckBox6->setChecked(entry == Glide);
-    });
+    const int entry = LMDComboBox2->ItemIndex();
+    if (entry < 0 || entry == m_rendererShown)
+        return;
+    ShowRenderer(entry);
+    LMDCheckBox6->setChecked(entry == Glide);
 }
 
 } // namespace roder

@@ -40,8 +40,8 @@ public:
     void LMDSpinEdit5Change();
     void LMDSpinEdit6Change();
     void LMDSpinEdit7Change();
-    void LMDComboBox1Select();
-    void LMDComboBox2Change();
+    void LMDComboBox1Select(); // the user (not the load) picked a resolution entry
+    void LMDComboBox2Change(); // the user (not the load) changed the renderer
 
 protected:
     void FormShow() override;

@@ -10,6 +10,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -59,8 +60,8 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
         caption->SetOpaque(true);
         m_boxes[static_cast<std::size_t>(k)] =
             MakeCheckBox(this, row.box, QRect(row.boxPlace, QSize(28, 27)), 25, label, QString());
-        connect(m_boxes[static_cast<std::size_t>(k)], &TCheckBox::userToggled, this,
-                [this] { Handle([this] { LMDCheckBox1Change(); }); });
+        // Every toggle but the load's: mouse, keyboard and assistive technology alike.
+        Connect(m_boxes[static_cast<std::size_t>(k)], &TCheckBox::toggled, &TForm8::LMDCheckBox1Change);
     }
 
     auto* note = new TMemo(this);
@@ -73,9 +74,9 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note->setAccessibleName(QStringLiteral("Note"));
 
-    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49}, TTextShadow::None,
-                            QStringLiteral("Press to save Map Icon Settings."), kMaroon);
-    connect(save, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton1Click(); }); });
+    m_save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49}, TTextShadow::None,
+                        QStringLiteral("Press to save Map Icon Settings."), kMaroon);
+    Connect(m_save, &TButton::clicked, &TForm8::LMDButton1Click);
 
     m_mask = MakeLabel(this, "sl1", QString(), {80, 480}, 19, TTextShadow::None);
     m_mask->hide();
@@ -83,6 +84,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     // failed first load writes what the boxes show.
     SetCurrentMask(kBoxBits);
 
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
@@ -103,7 +105,7 @@ void TForm8::FormShow()
     prefs.Open(m_context.install->PrefsPath);
     const std::uint16_t word = prefs.ReadUInt16(MaskOffset);
     SetCurrentMask(word);
-    // Setting the boxes from the file is not a user toggle: the change rule does not run.
+    // Setting the boxes runs as the load: the change rule does not run.
     for (int k = 0; k < BoxCount; ++k)
         m_boxes[static_cast<std::size_t>(k)]->setChecked((word >> k) & 1u);
     prefs.Close();

@@ -10,6 +10,7 @@
 
 namespace roder {
 
+class TButton;
 class TCheckBox;
 class TLabel;
 
@@ -21,7 +22,7 @@ public:
 
     explicit TForm8(const TPageContext& context, QWidget* parent = nullptr);
 
-    void LMDCheckBox1Change(); // a box toggled by the user: the change rule
+    void LMDCheckBox1Change(); // a box toggled, by any means but the load: the change rule
     void LMDButton1Click();    // Save Settings
 
     // The mask a save writes (kept as decimal text in the hidden label sl1).
@@ -36,6 +37,7 @@ private:
     TPageContext m_context;
     std::array<TCheckBox*, BoxCount> m_boxes{}; // box k holds bit k
     TLabel* m_mask = nullptr;                   // sl1
+    TButton* m_save = nullptr;                  // LMDButton1
 };
 
 } // namespace roder

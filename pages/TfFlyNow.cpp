@@ -7,6 +7,7 @@
 #include "widgets/TButton.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -100,20 +101,20 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
     setObjectName(QStringLiteral("fFlyNow"));
     MakeControls();
 
-    const auto list = [this](const char* name) { return Child<TComboBox>(this, name); };
     // Loaded and saved in this order. The random flags follow the codes saved just before
     // them and are never read.
     m_fields = {
-        {172, CodeList(list("LMDComboBox1"), PlaneCodeColumn(PlayerRows))}, // Player Plane
+        {172, CodeList(LMDComboBox1, PlaneCodeColumn(PlayerRows))}, // Player Plane
         {232, FlagIfEquals(172, RandomPlane)},
-        {176, CodeList(list("LMDComboBox2"), PlaneCodeColumn(kAllRows))}, // Enemy Plane
+        {176, CodeList(LMDComboBox2, PlaneCodeColumn(kAllRows))}, // Enemy Plane
         {236, FlagIfEquals(176, RandomPlane)},
-        {188, ListPosition(list("LMDComboBox3"))}, // Enemy AI
-        {192, ListPosition(list("LMDComboBox4"))}, // Activation Interval
-        {184, ListPosition(list("LMDComboBox5"))}, // Season
-        {180, ListPosition(list("LMDComboBox6"))}, // Weather Conditions
-        {196, ListPosition(list("LMDComboBox7"))}, // Time of Day
+        {188, ListPosition(LMDComboBox3)}, // Enemy AI
+        {192, ListPosition(LMDComboBox4)}, // Activation Interval
+        {184, ListPosition(LMDComboBox5)}, // Season
+        {180, ListPosition(LMDComboBox6)}, // Weather Conditions
+        {196, ListPosition(LMDComboBox7)}, // Time of Day
     };
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 
@@ -122,30 +123,44 @@ void TfFlyNow::MakeControls()
     new TBackgroundPicture(PageBackground(TBackgroundKind::FlyNow), this);
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
-    const TLabelledList rows[] = {
-        {"LMDComboBox1", "LMDLabel2", "Player Plane", QPoint(24, 64), QRect(24, 96, 165, 26), PlaneItems(PlayerRows),
-         "Choose the plane you wish to fly or Random for any."},
-        {"LMDComboBox2", "LMDLabel4", "Enemy Plane", QPoint(24, 160), QRect(24, 192, 193, 26), PlaneItems(kAllRows),
-         "Choose the plane to fly against or Random for any."},
-        {"LMDComboBox3", "LMDLabel7", "Enemy AI", QPoint(24, 248), QRect(24, 280, 129, 26),
-         QStringList{"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"}, "Rough measure of the enemies skill."},
-        {"LMDComboBox5", "LMDLabel3", "Season", QPoint(568, 64), QRect(568, 96, 137, 26),
-         QStringList{"Summer", "Fall", "Winter", "Spring"}, "Choose the time of year."},
-        {"LMDComboBox6", "LMDLabel5", "Weather Conditions", QPoint(568, 152), QRect(568, 184, 177, 26),
-         QStringList{"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"}, "Choose the sky conditions."},
-        {"LMDComboBox7", "LMDLabel6", "Time of Day", QPoint(568, 240), QRect(568, 272, 177, 26), Hours(),
-         "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."},
-        {"LMDComboBox4", "LMDLabel8", "Activation Interval", QPoint(568, 320), QRect(568, 352, 185, 26), Intervals(),
-         "Choose how many minutes before a new enemy appears."},
+    struct TListRow {
+        TComboBox** list;
+        TLabelledList row;
     };
-    for (const TLabelledList& row : rows) {
-        MakeLabelledList(this, row, false);
-        SetTextColor(Child<TLabel>(this, row.labelName), Qt::black);
+    const TListRow rows[] = {
+        {&LMDComboBox1,
+         {"LMDComboBox1", "LMDLabel2", "Player Plane", QPoint(24, 64), QRect(24, 96, 165, 26), PlaneItems(PlayerRows),
+          "Choose the plane you wish to fly or Random for any."}},
+        {&LMDComboBox2,
+         {"LMDComboBox2", "LMDLabel4", "Enemy Plane", QPoint(24, 160), QRect(24, 192, 193, 26), PlaneItems(kAllRows),
+          "Choose the plane to fly against or Random for any."}},
+        {&LMDComboBox3,
+         {"LMDComboBox3", "LMDLabel7", "Enemy AI", QPoint(24, 248), QRect(24, 280, 129, 26),
+          QStringList{"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"},
+          "Rough measure of the enemies skill."}},
+        {&LMDComboBox5,
+         {"LMDComboBox5", "LMDLabel3", "Season", QPoint(568, 64), QRect(568, 96, 137, 26),
+          QStringList{"Summer", "Fall", "Winter", "Spring"}, "Choose the time of year."}},
+        {&LMDComboBox6,
+         {"LMDComboBox6", "LMDLabel5", "Weather Conditions", QPoint(568, 152), QRect(568, 184, 177, 26),
+          QStringList{"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"},
+          "Choose the sky conditions."}},
+        {&LMDComboBox7,
+         {"LMDComboBox7", "LMDLabel6", "Time of Day", QPoint(568, 240), QRect(568, 272, 177, 26), Hours(),
+          "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."}},
+        {&LMDComboBox4,
+         {"LMDComboBox4", "LMDLabel8", "Activation Interval", QPoint(568, 320), QRect(568, 352, 185, 26), Intervals(),
+          "Choose how many minutes before a new enemy appears."}},
+    };
+    for (const TListRow& row : rows) {
+        TLabel* label = nullptr;
+        *row.list = MakeLabelledList(this, row.row, false, &label);
+        SetTextColor(label, Qt::black);
     }
 
-    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
+    LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save your Fly Now Settings."), kMaroon);
-    connect(save, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton1Click(); }); });
+    Connect(LMDButton1, &TButton::clicked, &TfFlyNow::LMDButton1Click);
 }
 
 void TfFlyNow::FormResize()

@@ -12,6 +12,9 @@
 
 namespace roder {
 
+class TButton;
+class TComboBox;
+
 struct TPlaneCode {
     int position;
     const char* item;
@@ -38,6 +41,14 @@ private:
     void MakeControls();
 
     TPageContext m_context;
+    TComboBox* LMDComboBox1 = nullptr; // Player Plane
+    TComboBox* LMDComboBox2 = nullptr; // Enemy Plane
+    TComboBox* LMDComboBox3 = nullptr; // Enemy AI
+    TComboBox* LMDComboBox4 = nullptr; // Activation Interval
+    TComboBox* LMDComboBox5 = nullptr; // Season
+    TComboBox* LMDComboBox6 = nullptr; // Weather Conditions
+    TComboBox* LMDComboBox7 = nullptr; // Time of Day
+    TButton* LMDButton1 = nullptr;
     std::vector<TPrefsField> m_fields;
 };
 

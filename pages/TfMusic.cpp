@@ -10,6 +10,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TLabel.h"
 #include "widgets/TPaintBox.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TTrackBar.h"
 
 namespace roder {
@@ -68,15 +69,18 @@ TfMusic::TfMusic(const TPageContext& context, QWidget* parent) : TPage(*context.
         {32, Switch(LMDCheckBox2, TTicked::IfHundred, kHundredZero)},
     };
 
-    connect(LMDTrackBar1, &TTrackBar::valueChanged, this, &TfMusic::LMDTrackBar1Change);
-    connect(LMDTrackBar2, &TTrackBar::valueChanged, this, &TfMusic::LMDTrackBar2Change);
-    connect(LMDTrackBar3, &TTrackBar::valueChanged, this, &TfMusic::LMDTrackBar3Change);
+    // The volume hints follow loaded positions too.
+    Connect(LMDTrackBar1, &TTrackBar::valueChanged, &TfMusic::LMDTrackBar1Change, TDuringLoad::Run);
+    Connect(LMDTrackBar2, &TTrackBar::valueChanged, &TfMusic::LMDTrackBar2Change, TDuringLoad::Run);
+    Connect(LMDTrackBar3, &TTrackBar::valueChanged, &TfMusic::LMDTrackBar3Change, TDuringLoad::Run);
     // The hidden bars cannot move but by the load, which gives them their volume text too.
     for (TTrackBar* hidden : {LMDTrackBar4, LMDTrackBar5})
-        connect(hidden, &TTrackBar::valueChanged, this, [hidden] { ShowVolume(hidden); });
-    connect(LMDButton1, &TButton::clicked, this, &TfMusic::LMDButton1Click);
-    connect(PaintBox1, &TPaintBox::doubleClicked, this, &TfMusic::PaintBox1DblClick);
+        Connect(
+            hidden, &TTrackBar::valueChanged, [hidden] { ShowVolume(hidden); }, TDuringLoad::Run);
+    Connect(LMDButton1, &TButton::clicked, &TfMusic::LMDButton1Click);
+    Connect(PaintBox1, &TPaintBox::doubleClicked, &TfMusic::PaintBox1DblClick);
 
+    SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 
@@ -149,12 +153,10 @@ void TfMusic::FormShow()
 
 void TfMusic::LMDButton1Click()
 {
-    Handle([this] {
-        TPrefsFile prefs;
-        prefs.Open(m_context.install->PrefsPath);
-        SaveFields(prefs, m_fields);
-        prefs.Close();
-    });
+    TPrefsFile prefs;
+    prefs.Open(m_context.install->PrefsPath);
+    SaveFields(prefs, m_fields);
+    prefs.Close();
 }
 
 void TfMusic::LMDTrackBar1Change()
@@ -174,10 +176,8 @@ void TfMusic::LMDTrackBar3Change()
 
 void TfMusic::PaintBox1DblClick()
 {
-    Handle([this] {
-        if (KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this) && m_context.missionWindow)
-            m_context.missionWindow->Open();
-    });
+    if (KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this) && m_context.missionWindow)
+        m_context.missionWindow->Open();
 }
 
 } // namespace roder

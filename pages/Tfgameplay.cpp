@@ -9,6 +9,7 @@
 #include "widgets/TCheckBox.h"
 #include "widgets/TComboBox.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 #include "widgets/TSpinEdit.h"
 
 namespace roder {
@@ -119,6 +120,8 @@ Tfgameplay::Tfgameplay(const TPageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("fgameplay"));
     MakeControls();
     MakeFieldTables();
+    // Three columns: switches and percentages, the two lists, the gunner values.
+    SetReadingOrder(this, {{0, 0, 230, 600}, {230, 0, 330, 600}, {560, 0, 240, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
 
@@ -141,19 +144,21 @@ void Tfgameplay::MakeControls()
     for (const TLabelledList& row : kLists)
         MakeLabelledList(this, row, true)->SetDesignText(row.items.front());
 
-    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
+    LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save Gameplay Settings."), kMaroon);
-    connect(save, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton1Click(); }); });
-    auto* mapIcons =
+    Connect(LMDButton1, &TButton::clicked, &Tfgameplay::LMDButton1Click);
+    LMDButton2 =
         MakeButton(this, "LMDButton2", QStringLiteral("Map Icon Settings"), {8, 536, 201, 33}, TTextShadow::Sunken,
                    QStringLiteral("Click to set default Map Icon Settings for the briefing map."));
-    connect(mapIcons, &QPushButton::clicked, this, [this] { Handle([this] { LMDButton2Click(); }); });
+    Connect(LMDButton2, &TButton::clicked, &Tfgameplay::LMDButton2Click);
 
     // The tail-gunner labels lead to the gunner arcs; only "TG Convergence" shows it by its cursor.
-    for (const char* name : {"LMDLabel11", "LMDLabel12", "LMDLabel17"})
-        connect(Child<TLabel>(this, name), &TLabel::doubleClicked, this,
-                [this] { Handle([this] { LMDLabel17DblClick(); }); });
-    Child<TLabel>(this, "LMDLabel17")->setCursor(Qt::CrossCursor);
+    LMDLabel11 = Child<TLabel>(this, "LMDLabel11");
+    LMDLabel12 = Child<TLabel>(this, "LMDLabel12");
+    LMDLabel17 = Child<TLabel>(this, "LMDLabel17");
+    for (TLabel* tailGunner : {LMDLabel11, LMDLabel12, LMDLabel17})
+        Connect(tailGunner, &TLabel::doubleClicked, &Tfgameplay::LMDLabel17DblClick);
+    LMDLabel17->setCursor(Qt::CrossCursor);
 }
 
 void Tfgameplay::MakeFieldTables()

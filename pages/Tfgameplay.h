@@ -11,6 +11,9 @@
 
 namespace roder {
 
+class TButton;
+class TLabel;
+
 class Tfgameplay : public TPage {
     Q_OBJECT
 public:
@@ -29,6 +32,11 @@ private:
     void MakeFieldTables();
 
     TPageContext m_context;
+    TButton* LMDButton1 = nullptr; // Save Settings
+    TButton* LMDButton2 = nullptr; // Map Icon Settings
+    TLabel* LMDLabel11 = nullptr;  // "TG Noise"
+    TLabel* LMDLabel12 = nullptr;  // "TG Base"
+    TLabel* LMDLabel17 = nullptr;  // "TG Convergence"
     std::vector<TPrefsField> m_fields;
     TIniFields m_iniFields;
 };

@@ -1,5 +1,6 @@
 #include "widgets/TButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -39,6 +40,18 @@ void TButton::SetShadow(TTextShadow shadow)
 QSize TButton::sizeHint() const
 {
     return QPushButton::sizeHint() + QSize(4, 2);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TButton::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 // Styled push button: bold italic caption with an optional text shadow and a settable text
 // colour. A caption may have two lines, separated by a carriage return ("Launch\rQRX SP").
+// Enter and Return press the focused button, as Space does; no button is a default that
+// Enter presses from another control.
 #include <QPushButton>
 
 #include "widgets/TextShadow.h"
@@ -22,6 +24,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_caption;

@@ -2,15 +2,9 @@
 
 namespace roder {
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
-{
-    Init();
-}
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
-TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
-{
-    Init();
-}
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
 
 void TCheckBox::SetGlyphSize(int pixels)
 {
@@ -20,12 +14,6 @@ void TCheckBox::SetGlyphSize(int pixels)
 bool TCheckBox::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);
-}
-
-void TCheckBox::Init()
-{
-    // clicked is emitted for user activation only (and click(), which simulates it).
-    connect(this, &QAbstractButton::clicked, this, [this](bool checked) { emit userToggled(checked); });
 }
 
 } // namespace roder

@@ -1,7 +1,6 @@
 #pragma once
 // Check box, with or without a caption of its own (the pages mostly use a separate label).
-// toggled/stateChanged fire for every change; userToggled only when the user clicks it or
-// presses Space, never for setChecked by code.
+// toggled fires once for every change: a click, Space, assistive technology's toggle, code.
 #include <QCheckBox>
 
 namespace roder {
@@ -14,14 +13,8 @@ public:
 
     void SetGlyphSize(int pixels); // the size of the box drawn (20 or 25 on the pages)
 
-signals:
-    void userToggled(bool checked); // after the box has changed
-
 protected:
     bool hitButton(const QPoint& pos) const override; // the whole control takes clicks
-
-private:
-    void Init();
 };
 
 } // namespace roder

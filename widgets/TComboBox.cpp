@@ -1,14 +1,26 @@
 #include "widgets/TComboBox.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPalette>
+
+#include "widgets/TAccessible.h"
 
 namespace roder {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
+    InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
+    // Assistive technology chooses an item by selecting it in the closed list's items; while
+    // the list is open, its selection only follows the pointer until the user picks.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = view()->selectionModel()->selectedRows();
+        if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
+            SetItemIndex(chosen.front().row());
+    });
 }
 
 void TComboBox::SetTyping(bool allowed)

@@ -87,6 +87,11 @@ void TFloatSpinEdit::Normalize()
         setText(text);
 }
 
+QString TFloatSpinEdit::TypedText(double value) const
+{
+    return QLocale().toString(value, 'f', 6);
+}
+
 void TFloatSpinEdit::CheckChange()
 {
     const double value = Value();

@@ -15,7 +15,7 @@ public:
     double MinValue() const { return m_min; }
     double MaxValue() const { return m_max; }
     void SetSteps(double step, double largeStep);
-    double SmallStep() const { return m_step; }
+    double SmallStep() const override { return m_step; }
     double LargeStep() const { return m_largeStep; }
 
     void SetValue(double value);       // clamped, shown rounded to a whole number
@@ -23,6 +23,10 @@ public:
     // The number the text shows (the locale's decimal separator or a point), clamped;
     // a text that is no number gives the last number the field held.
     double Value() const;
+
+    double NumericValue() const override { return Value(); }
+    double Minimum() const override { return m_min; }
+    double Maximum() const override { return m_max; }
 
     // The text for a value: rounded to nearest (halves away from zero), no decimals.
     static QString WholeNumberText(double value);
@@ -33,6 +37,7 @@ signals:
 protected:
     void Step(int direction, bool large) override;
     void Normalize() override;
+    QString TypedText(double value) const override;
 
 private:
     void CheckChange();

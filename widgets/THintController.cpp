@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTimerEvent>
 
 #include "widgets/THintWindow.h"
 
@@ -24,8 +27,10 @@ THintController::~THintController()
 void THintController::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled)
+    if (!enabled) {
+        m_rest.stop();
         Hide();
+    }
 }
 
 QWidget* THintController::HintOwner(QWidget* widget)
@@ -44,8 +49,34 @@ void THintController::ShowHintFor(QWidget* widget, const QPoint& globalPointer)
         Hide();
         return;
     }
+    if (m_window->isVisible() && owner == m_owner)
+        return; // already up: the toolkit's request and the rest of the pointer both ask
     m_owner = owner;
     m_window->ShowHint(owner->toolTip(), globalPointer);
+}
+
+void THintController::PointerMoved(QWidget* widget, const QPoint& globalPointer)
+{
+    if (!m_enabled)
+        return;
+    // A move the control did not take passes on to its parents: the control under the
+    // pointer is the one resting.
+    QWidget* window = widget->window();
+    QWidget* under = window->childAt(window->mapFromGlobal(globalPointer));
+    m_under = under ? under : window;
+    m_restingAt = globalPointer;
+    m_rest.start(m_under->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, m_under), this);
+}
+
+void THintController::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_rest.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_rest.stop();
+    if (m_under && m_under->isVisible())
+        ShowHintFor(m_under, m_restingAt);
 }
 
 void THintController::Hide()
@@ -68,10 +99,21 @@ bool THintController::eventFilter(QObject* watched, QEvent* event)
         if (m_window->isVisible() && HintOwner(widget) != m_owner)
             ShowHintFor(widget, QCursor::pos());
         break;
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton)
+            PointerMoved(widget, move->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::Leave:
+        if (widget == m_under)
+            m_rest.stop();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
     case QEvent::WindowDeactivate:
+        m_rest.stop();
         if (m_window->isVisible())
             Hide();
         break;

@@ -3,7 +3,12 @@
 // request and shows the hint (a control's tooltip, or its nearest parent's) in THintWindow.
 // Moving onto another control while a hint is up shows that control's hint at once.
 // Hints stay off until SetHintDisplay(true) (start-up switches them on).
+// The controller also watches the pointer itself: whenever it comes to rest on a control,
+// the hint shows, even in a window that is not the active one, where the toolkit sends no
+// tooltip request (the player worked in another program and came back).
+#include <QBasicTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 class QApplication;
@@ -32,11 +37,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    void PointerMoved(QWidget* widget, const QPoint& globalPointer);
+
     THintWindow* m_window;
     QPointer<QWidget> m_owner;
     bool m_enabled = false;
+    QBasicTimer m_rest;        // runs while the pointer rests
+    QPointer<QWidget> m_under; // the widget the pointer rests on
+    QPoint m_restingAt;
 };
 
 // Installs the controller on the application (once) and returns it.

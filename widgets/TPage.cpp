@@ -5,7 +5,7 @@
 namespace roder {
 
 TPage::TPage(const TServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_scaler(this, DesignSize)
+    : QWidget(parent), THandlers(this, services.boxes.get()), m_services(services), m_scaler(this, DesignSize)
 {
     resize(DesignSize);
 }
@@ -24,7 +24,7 @@ void TPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        Handle([this] { FormShow(); });
+        RunLoad([this] { FormShow(); });
 }
 
 void TPage::resizeEvent(QResizeEvent* event)

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the settings pages shown in the page host: borderless, kDesignSize at design.
 // FormShow runs each time the page is shown (not on a spontaneous show such as the
-// panel coming back from minimised); FormResize after every size change, once the page
-// scaler has laid the controls out. Both run through Dispatch: errors go to the error box.
+// panel coming back from minimised), as the page's load (THandlers); FormResize after every
+// size change, once the page scaler has laid the controls out. Both run through Dispatch:
+// errors go to the error box. Handlers are tied to their controls with Connect.
 //
 // A page builds its controls at their design places in its constructor, then calls
 // PrepareLayout(pageHostSize) (its FormCreate step): design layout recorded, then height
@@ -10,16 +11,14 @@
 // the design size).
 #include <QWidget>
 
-#include <utility>
-
 #include "widgets/DesignSize.h"
-#include "widgets/Dispatch.h"
+#include "widgets/THandlers.h"
 #include "widgets/Services.h"
 #include "widgets/TPageScaler.h"
 
 namespace roder {
 
-class TPage : public QWidget {
+class TPage : public QWidget, protected THandlers {
     Q_OBJECT
 public:
     static constexpr QSize DesignSize = kDesignSize;
@@ -32,9 +31,6 @@ public:
 protected:
     virtual void FormShow() {}
     virtual void FormResize() {}
-
-    // Runs a handler the way every event handler runs: errors shown in the error box.
-    template <typename F> void Handle(F&& handler) { Dispatch(*m_services.boxes, this, std::forward<F>(handler)); }
 
     const TServices& Services() const { return m_services; }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace roder {
 
@@ -55,6 +56,12 @@ void TSpinEdit::Step(int direction, bool large)
 void TSpinEdit::Normalize()
 {
     SetValue(Value());
+}
+
+QString TSpinEdit::TypedText(double value) const
+{
+    // Whole numbers only; beyond any range the field can have, the bound is what leaving gives.
+    return QString::number(std::llround(std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : m_min));
 }
 
 void TSpinEdit::CheckChange()

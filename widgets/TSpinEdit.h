@@ -23,6 +23,11 @@ public:
 
     static int Clamp(long long value, int minValue, int maxValue);
 
+    double NumericValue() const override { return Value(); }
+    double Minimum() const override { return m_min; }
+    double Maximum() const override { return m_max; }
+    double SmallStep() const override { return m_arrowStep; }
+
 signals:
     // Every change of Value(), by the user (typing, steps) or by code; not for an unchanged value.
     void valueChanged(int value);
@@ -30,6 +35,7 @@ signals:
 protected:
     void Step(int direction, bool large) override;
     void Normalize() override;
+    QString TypedText(double value) const override;
 
 private:
     void CheckChange();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "widgets/TAccessible.h"
+
 namespace roder {
 
 namespace {
@@ -27,9 +29,16 @@ QToolButton* MakeSpinButton(QWidget* parent, Qt::ArrowType arrow)
 TSpinField::TSpinField(QWidget* parent)
     : QLineEdit(parent), m_up(MakeSpinButton(this, Qt::UpArrow)), m_down(MakeSpinButton(this, Qt::DownArrow))
 {
+    InstallAccessibleControls();
     connect(m_up, &QToolButton::clicked, this, [this] { Step(+1, false); });
     connect(m_down, &QToolButton::clicked, this, [this] { Step(-1, false); });
     PlaceButtons();
+}
+
+void TSpinField::TypeValue(double value)
+{
+    setText(TypedText(value));
+    Normalize();
 }
 
 void TSpinField::keyPressEvent(QKeyEvent* event)

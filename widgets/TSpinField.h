@@ -18,7 +18,18 @@ public:
     QToolButton* UpButton() const { return m_up; }
     QToolButton* DownButton() const { return m_down; }
 
+    // The value as a number with its range and small step, for assistive technology.
+    virtual double NumericValue() const = 0;
+    virtual double Minimum() const = 0;
+    virtual double Maximum() const = 0;
+    virtual double SmallStep() const = 0;
+    // As if the user typed the value and left the field.
+    void TypeValue(double value);
+    void StepBy(int direction) { Step(direction, false); }
+
 protected:
+    // The text the user would type for a value.
+    virtual QString TypedText(double value) const = 0;
     // direction +1 or -1; large for the page keys.
     virtual void Step(int direction, bool large) = 0;
     // Rewrites the text as the clamped value (on focus loss).

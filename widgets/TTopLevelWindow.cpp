@@ -24,7 +24,8 @@ Qt::WindowFlags BorderFlags(TWindowBorder border)
 }
 
 TTopLevelWindow::TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent)
-    : QWidget(parent, BorderFlags(border)), m_services(services), m_border(border)
+    : QWidget(parent, BorderFlags(border)), THandlers(this, services.boxes.get()), m_services(services),
+      m_border(border)
 {
 }
 
@@ -77,7 +78,7 @@ void TTopLevelWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        Handle([this] { FormShow(); });
+        RunLoad([this] { FormShow(); });
 }
 
 } // namespace roder

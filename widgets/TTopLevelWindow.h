@@ -3,15 +3,14 @@
 // FormShow runs each time the window goes from hidden to visible (not on a spontaneous
 // show such as un-minimising). Open() shows it, centred on the screen the first time,
 // or only brings it to the front when it is already visible (restoring it when minimised).
-// Closing hides it.
+// Closing hides it. FormShow runs as the window's load (THandlers); handlers are tied to
+// their controls with Connect.
 //
 // A window builds its controls at their design places in its constructor, then calls
 // EnableProportionalScaling(designClientSize).
 #include <QWidget>
 
-#include <utility>
-
-#include "widgets/Dispatch.h"
+#include "widgets/THandlers.h"
 #include "widgets/Services.h"
 
 namespace roder {
@@ -25,7 +24,7 @@ enum class TWindowBorder {
 };
 Qt::WindowFlags BorderFlags(TWindowBorder border);
 
-class TTopLevelWindow : public QWidget {
+class TTopLevelWindow : public QWidget, protected THandlers {
     Q_OBJECT
 public:
     explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr); // fixed border
@@ -40,8 +39,6 @@ public:
 
 protected:
     virtual void FormShow() {}
-
-    template <typename F> void Handle(F&& handler) { Dispatch(*m_services.boxes, this, std::forward<F>(handler)); }
 
     const TServices& Services() const { return m_services; }
 

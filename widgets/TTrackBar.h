@@ -1,6 +1,9 @@
 #pragma once
 // Horizontal track bar, 0 to 100 with a tick every 5; mouse and keyboard (arrows 1, page keys 5).
 // valueChanged(int) fires for every change of the position, by the user or by code.
+// The ticks are drawn in TickColour between two lines of TickEdge, so they stand out on any
+// part of the pages' pictures.
+#include <QColor>
 #include <QSlider>
 
 namespace roder {
@@ -10,8 +13,19 @@ class TTrackBar : public QSlider {
 public:
     explicit TTrackBar(QWidget* parent = nullptr);
 
+    static inline const QColor TickColour{0, 0, 0};
+    static inline const QColor TickEdge{255, 255, 255};
+
     void SetPosition(int position); // limited to 0..100
     int Position() const { return value(); }
+
+    // Where the tick of a position stands: its x and its top and bottom rows.
+    int TickX(int position) const;
+    int TickTop() const;
+    int TickBottom() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace roder

@@ -16,6 +16,7 @@
 #include "widgets/TEdit.h"
 #include "widgets/TGradientFill.h"
 #include "widgets/TLabel.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -170,10 +171,13 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
                         QStringLiteral("Press to save Super Secret Settings."), kMaroon, 21);
     m_save->setEnabled(false); // until a load shows two totals of 100
 
+    // The totals follow the load's texts too.
     for (TEdit* edit : m_edits)
-        connect(edit, &QLineEdit::textChanged, this, &TForm5::LMDEdit1Change);
-    connect(m_save, &QPushButton::clicked, this, &TForm5::LMDButton1Click);
+        Connect(edit, &TEdit::textChanged, &TForm5::LMDEdit1Change, TDuringLoad::Run);
+    Connect(m_save, &TButton::clicked, &TForm5::LMDButton1Click);
 
+    // Each block row by row, German before Allies, then the button.
+    SetReadingOrder(this, {{0, 0, 400, 500}, {400, 0, 400, 500}});
     EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
@@ -187,12 +191,12 @@ void TForm5::LMDEdit1Change()
 {
     // While Load fills the edits one by one, a text not yet replaced may be no number;
     // Load's own run of the rule at its end reports it once.
-    Handle([this] { ApplyTotalsRule(!m_loading); });
+    ApplyTotalsRule(!Loading());
 }
 
 void TForm5::LMDButton1Click()
 {
-    Handle([this] { Save(); });
+    Save();
 }
 
 bool TForm5::KnownBuild()
@@ -206,17 +210,10 @@ void TForm5::Load()
         return;
     TExePatchFile exe(m_context.install->GameFolder);
     exe.Open();
-    {
-        m_loading = true;
-        struct TLoadingEnd {
-            bool& flag;
-            ~TLoadingEnd() { flag = false; }
-        } loadingEnd{m_loading};
-        for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-            const TMissionEntry& entry = MissionEntries[i];
-            Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(GermanOffset(i)), m_decimalPoint));
-            Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(AlliesOffset(i)), m_decimalPoint));
-        }
+    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
+        const TMissionEntry& entry = MissionEntries[i];
+        Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(GermanOffset(i)), m_decimalPoint));
+        Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(AlliesOffset(i)), m_decimalPoint));
     }
     exe.Close();
     ApplyTotalsRule(true);

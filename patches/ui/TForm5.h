@@ -49,7 +49,6 @@ private:
     TEdit* m_totalGerman = nullptr; // LMDEdit29
     TEdit* m_totalAllies = nullptr; // LMDEdit30
     TButton* m_save = nullptr;      // LMDButton1
-    bool m_loading = false;
 };
 
 } // namespace roder

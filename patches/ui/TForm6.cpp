@@ -15,6 +15,7 @@
 #include "widgets/TGradientFill.h"
 #include "widgets/TLabel.h"
 #include "widgets/TMemo.h"
+#include "widgets/TReadingOrder.h"
 
 namespace roder {
 
@@ -139,13 +140,15 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the warning always fits
     Describe(memo, QStringLiteral("Warning"));
 
-    auto* defaults = MakeButton(this, "LMDButton2", QStringLiteral("QRX Defaults"), {384, 520, 177, 49},
-                                TTextShadow::None, QString(), QColor(0, 0, 255), 21);
-    auto* save = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 169, 49}, TTextShadow::None,
+    LMDButton2 = MakeButton(this, "LMDButton2", QStringLiteral("QRX Defaults"), {384, 520, 177, 49}, TTextShadow::None,
+                            QString(), QColor(0, 0, 255), 21);
+    LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 169, 49}, TTextShadow::None,
                             QString(), kMaroon, 21); // always enabled
-    connect(defaults, &QPushButton::clicked, this, &TForm6::LMDButton2Click);
-    connect(save, &QPushButton::clicked, this, &TForm6::LMDButton1Click);
+    Connect(LMDButton2, &TButton::clicked, &TForm6::LMDButton2Click);
+    Connect(LMDButton1, &TButton::clicked, &TForm6::LMDButton1Click);
 
+    // The range, the rear mount, the front and tunnel mounts, then the buttons.
+    SetReadingOrder(this, {{0, 0, 800, 100}, {0, 100, 400, 400}, {400, 100, 400, 400}});
     EnableProportionalScaling(kDesignSize);
     FitLabelsAfterEveryRescale(this);
 }
@@ -158,21 +161,17 @@ void TForm6::FormShow()
 
 void TForm6::LMDButton1Click()
 {
-    Handle([this] {
-        if (KnownBuild())
-            Save();
-    });
+    if (KnownBuild())
+        Save();
 }
 
 void TForm6::LMDButton2Click()
 {
-    Handle([this] {
-        if (!KnownBuild())
-            return;
-        for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-            m_spins[i]->SetText(QString::fromLatin1(GunnerFields[i].defaultText));
-        Save();
-    });
+    if (!KnownBuild())
+        return;
+    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
+        m_spins[i]->SetText(QString::fromLatin1(GunnerFields[i].defaultText));
+    Save();
 }
 
 bool TForm6::KnownBuild()

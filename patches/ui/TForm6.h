@@ -8,6 +8,7 @@
 
 namespace roder {
 
+class TButton;
 class TFloatSpinEdit;
 
 class TForm6 : public TTopLevelWindow {
@@ -30,6 +31,8 @@ private:
 
     TPageContext m_context;
     std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in table order
+    TButton* LMDButton1 = nullptr;                     // Save Settings
+    TButton* LMDButton2 = nullptr;                     // QRX Defaults
 };
 
 } // namespace roder

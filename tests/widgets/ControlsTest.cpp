@@ -1,9 +1,12 @@
 // Check box, drop-down list, track bar, label, button and paint box: what fires for the
 // user and what fires for code.
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "widgets/TButton.h"
 #include "widgets/TBackgroundPicture.h"
@@ -17,22 +20,31 @@
 namespace roder {
 namespace {
 
-TEST(CheckBox, UserToggledOnlyForTheUser)
+TEST(CheckBox, EveryWayOfTogglingFiresToggledOnce)
 {
     TCheckBox box;
     box.setChecked(true);
-    QSignalSpy user(&box, &TCheckBox::userToggled);
-    QSignalSpy any(&box, &QCheckBox::toggled);
-    box.setChecked(false);
-    EXPECT_EQ(user.count(), 0);
-    EXPECT_EQ(any.count(), 1);
-    QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
-    ASSERT_EQ(user.count(), 1);
-    EXPECT_TRUE(user[0][0].toBool());
-    EXPECT_TRUE(box.isChecked());
-    QTest::keyClick(&box, Qt::Key_Space);
-    EXPECT_EQ(user.count(), 2);
-    EXPECT_FALSE(box.isChecked());
+    QSignalSpy toggles(&box, &QCheckBox::toggled);
+    QAccessibleInterface* bus = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_TRUE(bus && bus->actionInterface());
+    const struct {
+        const char* way;
+        std::function<void()> toggle;
+    } ways[] = {
+        {"code", [&] { box.setChecked(!box.isChecked()); }},
+        {"mouse", [&] { QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center()); }},
+        {"Space", [&] { QTest::keyClick(&box, Qt::Key_Space); }},
+        {"bus", [&] { bus->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const bool before = box.isChecked();
+        toggles.clear();
+        way.toggle();
+        EXPECT_EQ(box.isChecked(), !before);
+        ASSERT_EQ(toggles.count(), 1);
+        EXPECT_EQ(toggles[0][0].toBool(), !before);
+    }
 }
 
 struct TComboFixture : ::testing::Test {
