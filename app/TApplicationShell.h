@@ -10,8 +10,8 @@
 #include "app/TForm3.h"
 #include "app/TWindowFactories.h"
 #include "gamefiles/TInstallContext.h"
-#include "pages/TPageContext.h"
-#include "widgets/Services.h"
+#include "widgets/forms/TPageContext.h"
+#include "services/Services.h"
 
 namespace roder {
 

@@ -8,12 +8,12 @@
 #include "app/TForm2.h"
 #include "app/WindowFrame.h"
 #include "gamefiles/TInstallContext.h"
-#include "widgets/AppTitle.h"
-#include "widgets/Styling.h"
-#include "widgets/THintController.h"
-#include "widgets/TButton.h"
-#include "widgets/TGradientFill.h"
-#include "widgets/TMemo.h"
+#include "services/AppTitle.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/layout/THintController.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/artwork/TGradientFill.h"
+#include "widgets/controls/TMemo.h"
 
 namespace roder {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "widgets/TTopLevelWindow.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
 

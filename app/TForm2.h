@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/TAboutBox.h"
-#include "widgets/TTopLevelWindow.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 class QAction;
 class QMenuBar;

@@ -3,9 +3,9 @@
 #include <QTimer>
 
 #include "app/WindowFrame.h"
-#include "widgets/AppTitle.h"
-#include "widgets/Artwork.h"
-#include "widgets/TBackgroundPicture.h"
+#include "services/AppTitle.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 
 namespace roder {
 

@@ -3,8 +3,8 @@
 // Timer1 runs from creation and acts once.
 #include <QPointer>
 
-#include "widgets/DesignSize.h"
-#include "widgets/TTopLevelWindow.h"
+#include "widgets/layout/DesignSize.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 class QTimer;
 

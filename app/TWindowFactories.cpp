@@ -5,8 +5,8 @@
 #include "pages/TfFlyNow.h"
 #include "pages/TfMusic.h"
 #include "pages/Tfgameplay.h"
-#include "patches/ui/TForm5.h"
-#include "patches/ui/TForm6.h"
+#include "patchwindows/TForm5.h"
+#include "patchwindows/TForm6.h"
 
 namespace roder {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "pages/TPageContext.h"
+#include "widgets/forms/TPageContext.h"
 
 namespace roder {
 

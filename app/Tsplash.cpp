@@ -1,7 +1,7 @@
 #include "app/Tsplash.h"
 
-#include "widgets/Artwork.h"
-#include "widgets/TBackgroundPicture.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 
 namespace roder {
 

@@ -3,8 +3,8 @@
 
 #include "app/TApplicationShell.h"
 #include "platform/Platform.h"
-#include "widgets/AppTitle.h"
-#include "widgets/THintController.h"
+#include "services/AppTitle.h"
+#include "widgets/layout/THintController.h"
 
 int main(int argc, char** argv)
 {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pages/FieldTable.h"
-#include "pages/TPageContext.h"
-#include "widgets/TPage.h"
+#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TPageContext.h"
+#include "widgets/layout/TPage.h"
 
 namespace roder {
 

@@ -1,16 +1,16 @@
 #include "pages/TForm8.h"
 
 #include "gamefiles/TPrefsFile.h"
-#include "pages/PageControls.h"
-#include "widgets/Artwork.h"
-#include "widgets/DesignSize.h"
-#include "widgets/Styling.h"
-#include "widgets/TBackgroundPicture.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TMemo.h"
-#include "widgets/TReadingOrder.h"
+#include "widgets/forms/PageControls.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TMemo.h"
+#include "widgets/layout/TReadingOrder.h"
 
 namespace roder {
 

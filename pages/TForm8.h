@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "pages/TPageContext.h"
-#include "widgets/TTopLevelWindow.h"
+#include "widgets/forms/TPageContext.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
 

@@ -1,13 +1,13 @@
 #include "pages/TfFlyNow.h"
 
-#include "pages/PageControls.h"
-#include "widgets/Artwork.h"
-#include "widgets/Styling.h"
-#include "widgets/TBackgroundPicture.h"
-#include "widgets/TButton.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TReadingOrder.h"
+#include "widgets/forms/PageControls.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/layout/TReadingOrder.h"
 
 namespace roder {
 

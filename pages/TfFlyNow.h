@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "pages/FieldTable.h"
-#include "pages/TPageContext.h"
-#include "widgets/TPage.h"
+#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TPageContext.h"
+#include "widgets/layout/TPage.h"
 
 namespace roder {
 

@@ -5,9 +5,9 @@
 // build check.
 #include <vector>
 
-#include "pages/FieldTable.h"
-#include "pages/TPageContext.h"
-#include "widgets/TPage.h"
+#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TPageContext.h"
+#include "widgets/layout/TPage.h"
 
 namespace roder {
 

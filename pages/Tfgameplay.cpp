@@ -2,15 +2,15 @@
 
 #include "gamefiles/IniKeys.h"
 #include "gamefiles/TSimIniFile.h"
-#include "pages/PageControls.h"
-#include "widgets/Artwork.h"
-#include "widgets/TBackgroundPicture.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TReadingOrder.h"
-#include "widgets/TSpinEdit.h"
+#include "widgets/forms/PageControls.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/layout/TReadingOrder.h"
+#include "widgets/controls/TSpinEdit.h"
 
 namespace roder {
 

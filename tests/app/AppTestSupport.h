@@ -14,8 +14,8 @@
 #include "platform/InOutError.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
-#include "widgets/FakeBoxes.h"
-#include "widgets/TPage.h"
+#include "support/gui/FakeBoxes.h"
+#include "widgets/layout/TPage.h"
 
 namespace roder::test {
 

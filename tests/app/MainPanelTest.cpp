@@ -15,10 +15,10 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
-#include "widgets/TButton.h"
-#include "widgets/TLabel.h"
-#include "widgets/TPageHost.h"
-#include "widgets/TProportionalScaler.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/layout/TPageHost.h"
+#include "widgets/layout/TProportionalScaler.h"
 
 namespace roder {
 namespace {

@@ -15,11 +15,11 @@
 #include "app/TForm3.h"
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
-#include "widgets/Styling.h"
-#include "widgets/TButton.h"
-#include "widgets/TMessageBoxes.h"
-#include "widgets/THintController.h"
-#include "widgets/TWavePlayer.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/controls/TButton.h"
+#include "services/TMessageBoxes.h"
+#include "widgets/layout/THintController.h"
+#include "services/TWavePlayer.h"
 
 namespace roder {
 namespace {

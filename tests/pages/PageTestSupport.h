@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "gamefiles/TInstallContext.h"
-#include "pages/TPageContext.h"
+#include "widgets/forms/TPageContext.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
-#include "widgets/FakeBoxes.h"
-#include "widgets/Services.h"
-#include "widgets/TTopLevelWindow.h"
+#include "support/gui/FakeBoxes.h"
+#include "services/Services.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder::test {
 

@@ -7,12 +7,12 @@
 #include "PageTestSupport.h"
 #include "gamefiles/TPanelIniFile.h"
 #include "pages/TForm4.h"
-#include "widgets/Styling.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TSpinEdit.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TSpinEdit.h"
 
 namespace roder::test {
 namespace {

@@ -6,10 +6,10 @@
 #include "PageTestSupport.h"
 #include "pages/TForm8.h"
 #include "platform/InOutError.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TMemo.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TMemo.h"
 
 namespace roder {
 namespace {

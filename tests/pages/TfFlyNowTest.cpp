@@ -8,8 +8,8 @@
 #include "PageTestSupport.h"
 #include "pages/TfFlyNow.h"
 #include "platform/InOutError.h"
-#include "widgets/TButton.h"
-#include "widgets/TComboBox.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TComboBox.h"
 
 namespace roder {
 namespace {

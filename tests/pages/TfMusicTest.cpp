@@ -5,13 +5,13 @@
 #include "PageTestSupport.h"
 #include "pages/TfMusic.h"
 #include "patches/TExePatchFile.h"
-#include "patches/ui/TForm5.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TEdit.h"
-#include "widgets/TLabel.h"
-#include "widgets/TPaintBox.h"
-#include "widgets/TTrackBar.h"
+#include "patchwindows/TForm5.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TEdit.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TPaintBox.h"
+#include "widgets/controls/TTrackBar.h"
 
 namespace roder::test {
 namespace {

@@ -11,11 +11,11 @@
 #include "pages/TForm8.h"
 #include "pages/Tfgameplay.h"
 #include "platform/InOutError.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TLabel.h"
-#include "widgets/TSpinEdit.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TSpinEdit.h"
 
 namespace roder {
 namespace {

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "widgets/Artwork.h"
+#include "widgets/artwork/Artwork.h"
 
 namespace roder {
 namespace {

@@ -8,14 +8,14 @@
 
 #include <functional>
 
-#include "widgets/TButton.h"
-#include "widgets/TBackgroundPicture.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TGradientFill.h"
-#include "widgets/TLabel.h"
-#include "widgets/TPaintBox.h"
-#include "widgets/TTrackBar.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/artwork/TGradientFill.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TPaintBox.h"
+#include "widgets/controls/TTrackBar.h"
 
 namespace roder {
 namespace {

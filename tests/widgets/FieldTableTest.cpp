@@ -9,13 +9,13 @@
 
 #include "gamefiles/IniKeys.h"
 #include "gamefiles/TIniFile.h"
-#include "pages/FieldTable.h"
+#include "widgets/forms/FieldTable.h"
 #include "platform/InOutError.h"
 #include "platform/Platform.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TComboBox.h"
-#include "widgets/TSpinEdit.h"
-#include "widgets/TTrackBar.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TSpinEdit.h"
+#include "widgets/controls/TTrackBar.h"
 
 namespace roder {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "widgets/FakeBoxes.h"
-#include "widgets/TButton.h"
-#include "widgets/TCheckBox.h"
-#include "widgets/TPage.h"
+#include "support/gui/FakeBoxes.h"
+#include "widgets/controls/TButton.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/layout/TPage.h"
 
 namespace roder {
 namespace {

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "widgets/Describe.h"
-#include "widgets/THintController.h"
-#include "widgets/THintWindow.h"
+#include "widgets/controls/Describe.h"
+#include "widgets/layout/THintController.h"
+#include "widgets/layout/THintWindow.h"
 
 namespace roder {
 namespace {

@@ -6,11 +6,11 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
-#include "FakeBoxes.h"
+#include "support/gui/FakeBoxes.h"
 #include "platform/InOutError.h"
-#include "widgets/TPage.h"
-#include "widgets/TPageHost.h"
-#include "widgets/TTopLevelWindow.h"
+#include "widgets/layout/TPage.h"
+#include "widgets/layout/TPageHost.h"
+#include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
 namespace {

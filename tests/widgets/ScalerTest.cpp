@@ -2,10 +2,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "widgets/TBackgroundPicture.h"
-#include "widgets/TFrame.h"
-#include "widgets/TPageScaler.h"
-#include "widgets/TProportionalScaler.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TFrame.h"
+#include "widgets/layout/TPageScaler.h"
+#include "widgets/layout/TProportionalScaler.h"
 
 namespace roder {
 namespace {

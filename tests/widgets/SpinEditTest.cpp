@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "widgets/TFloatSpinEdit.h"
-#include "widgets/TSpinEdit.h"
+#include "widgets/controls/TFloatSpinEdit.h"
+#include "widgets/controls/TSpinEdit.h"
 
 namespace roder {
 namespace {

@@ -1,0 +1,38 @@
+#pragma once
+// The gunner arc window: the gunners' engaging range and the angular limits of the rear,
+// front and tunnel gun mounts, kept in baron.exe.
+#include <array>
+
+#include "widgets/forms/TPageContext.h"
+#include "widgets/layout/TTopLevelWindow.h"
+
+namespace roder {
+
+class TButton;
+class TFloatSpinEdit;
+
+class TForm6 : public TTopLevelWindow {
+    Q_OBJECT
+public:
+    static constexpr int FieldCount = 11;
+
+    explicit TForm6(const TPageContext& context, QWidget* parent = nullptr);
+
+    void LMDButton1Click(); // Save
+    void LMDButton2Click(); // QRX Defaults: put in the add-on's values and save them
+
+protected:
+    void FormShow() override; // Load
+
+private:
+    void Load();
+    void Save();
+    bool KnownBuild();
+
+    TPageContext m_context;
+    std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in table order
+    TButton* LMDButton1 = nullptr;                     // Save Settings
+    TButton* LMDButton2 = nullptr;                     // QRX Defaults
+};
+
+} // namespace roder

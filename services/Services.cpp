@@ -1,0 +1,29 @@
+#include "services/Services.h"
+
+#include "services/TAppExit.h"
+#include "services/TLauncher.h"
+#include "services/TMessageBoxes.h"
+#include "services/TSystemInfo.h"
+#include "services/TWavePlayer.h"
+
+namespace roder {
+
+TServices TServices::Real()
+{
+    TServices services;
+    services.boxes = std::make_shared<TMessageBoxes>();
+    services.launcher = std::make_shared<TLauncher>();
+    services.systemInfo = std::make_shared<TSystemInfo>();
+    services.wavePlayer = std::make_shared<TWavePlayer>();
+    services.appExit = std::make_shared<TAppExit>();
+    return services;
+}
+
+QString ErrorBoxText(const QString& text)
+{
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+} // namespace roder

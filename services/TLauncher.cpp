@@ -1,0 +1,11 @@
+#include "services/TLauncher.h"
+
+namespace roder {
+
+void TLauncher::Open(const QString& file, const QString& workingFolder)
+{
+    // The caller ends the program whether or not the start succeeded.
+    (void)platform::ShellOpen(file.toStdString(), workingFolder.toStdString());
+}
+
+} // namespace roder

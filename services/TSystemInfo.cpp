@@ -1,0 +1,10 @@
+#include "services/TSystemInfo.h"
+
+namespace roder {
+
+platform::TMemoryStatus TSystemInfo::Query()
+{
+    return platform::QueryMemoryStatus();
+}
+
+} // namespace roder

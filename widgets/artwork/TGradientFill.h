@@ -1,0 +1,25 @@
+#pragma once
+// Two-colour gradient background of a window, from the top-left corner to the bottom-right.
+#include <QColor>
+
+#include "widgets/artwork/TBackdrop.h"
+
+namespace roder {
+
+class TGradientFill : public TBackdrop {
+    Q_OBJECT
+public:
+    TGradientFill(const QColor& from, const QColor& to, QWidget* parent);
+
+    QColor From() const { return m_from; }
+    QColor To() const { return m_to; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_from;
+    QColor m_to;
+};
+
+} // namespace roder

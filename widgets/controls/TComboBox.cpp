@@ -1,0 +1,71 @@
+#include "widgets/controls/TComboBox.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include "widgets/controls/TAccessible.h"
+
+namespace roder {
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    InstallAccessibleControls();
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
+    // Assistive technology chooses an item by selecting it in the closed list's items; while
+    // the list is open, its selection only follows the pointer until the user picks.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = view()->selectionModel()->selectedRows();
+        if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
+            SetItemIndex(chosen.front().row());
+    });
+}
+
+void TComboBox::SetTyping(bool allowed)
+{
+    setEditable(allowed);
+    setInsertPolicy(QComboBox::NoInsert);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetDesignText(const QString& text)
+{
+    m_designText = text;
+    setPlaceholderText(text);
+    // The design text reads as the list's text, not as a greyed-out prompt.
+    QPalette colours = palette();
+    colours.setColor(QPalette::PlaceholderText, colours.color(QPalette::Text));
+    setPalette(colours);
+    ShowDesignTextIfNone();
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    ShowDesignTextIfNone(); // also over text typed while nothing was selected
+}
+
+QString TComboBox::Text() const
+{
+    if (isEditable())
+        return currentText();
+    return currentIndex() < 0 ? m_designText : currentText();
+}
+
+void TComboBox::ShowDesignTextIfNone()
+{
+    if (isEditable() && currentIndex() < 0 && lineEdit()->text() != m_designText)
+        lineEdit()->setText(m_designText);
+}
+
+} // namespace roder

@@ -1,0 +1,84 @@
+#include "widgets/layout/TTopLevelWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "widgets/layout/TProportionalScaler.h"
+
+namespace roder {
+
+Qt::WindowFlags BorderFlags(TWindowBorder border)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    switch (border) {
+    case TWindowBorder::Fixed:
+        return flags | Qt::WindowMinimizeButtonHint;
+    case TWindowBorder::FixedCloseOnly:
+        return flags;
+    case TWindowBorder::Sizable:
+        return flags | Qt::WindowMinMaxButtonsHint;
+    }
+    return flags;
+}
+
+TTopLevelWindow::TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent)
+    : QWidget(parent, BorderFlags(border)), THandlers(this, services.boxes.get()), m_services(services),
+      m_border(border)
+{
+}
+
+TTopLevelWindow::TTopLevelWindow(const TServices& services, QWidget* parent)
+    : TTopLevelWindow(services, TWindowBorder::Fixed, parent)
+{
+}
+
+void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize)
+{
+    EnableProportionalScaling(designClientSize, m_border != TWindowBorder::Sizable);
+}
+
+void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fixedSize)
+{
+    resize(designClientSize);
+    if (fixedSize)
+        setFixedSize(designClientSize);
+    m_scaler = new TProportionalScaler(this, designClientSize);
+    m_scaler->Start();
+}
+
+void TTopLevelWindow::Open()
+{
+    if (isVisible()) {
+        // A minimised window counts as visible: restored, it does not load again.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+    } else {
+        if (!m_shownBefore)
+            CentreOnScreen();
+        m_shownBefore = true;
+        show();
+    }
+    activateWindow();
+}
+
+void TTopLevelWindow::CentreOnScreen()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TTopLevelWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        RunLoad([this] { FormShow(); });
+}
+
+} // namespace roder
