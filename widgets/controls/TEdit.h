@@ -1,6 +1,6 @@
 #pragma once
 // Single-line text box; textChanged fires for the user's edits and for setText by code.
-// Text colour: roder::SetTextColor (widgets/Styling.h).
+// Text colour: roder::SetTextColor (widgets/controls/Styling.h).
 #include <QLineEdit>
 
 namespace roder {
