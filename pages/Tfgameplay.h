@@ -12,7 +12,10 @@
 namespace roder {
 
 class TButton;
+class TCheckBox;
+class TComboBox;
 class TLabel;
+class TSpinEdit;
 
 class Tfgameplay : public TPage {
     Q_OBJECT
@@ -37,6 +40,15 @@ private:
     TLabel* LMDLabel11 = nullptr;  // "TG Noise"
     TLabel* LMDLabel12 = nullptr;  // "TG Base"
     TLabel* LMDLabel17 = nullptr;  // "TG Convergence"
+    // The realism switches 1-9, the percentages 1-2 and the rb2sim.ini values 3-11.
+    TCheckBox *LMDCheckBox1 = nullptr, *LMDCheckBox2 = nullptr, *LMDCheckBox3 = nullptr, *LMDCheckBox4 = nullptr,
+              *LMDCheckBox5 = nullptr, *LMDCheckBox6 = nullptr, *LMDCheckBox7 = nullptr, *LMDCheckBox8 = nullptr,
+              *LMDCheckBox9 = nullptr;
+    TSpinEdit *LMDSpinEdit1 = nullptr, *LMDSpinEdit2 = nullptr, *LMDSpinEdit3 = nullptr, *LMDSpinEdit4 = nullptr,
+              *LMDSpinEdit5 = nullptr, *LMDSpinEdit6 = nullptr, *LMDSpinEdit7 = nullptr, *LMDSpinEdit8 = nullptr,
+              *LMDSpinEdit9 = nullptr, *LMDSpinEdit10 = nullptr, *LMDSpinEdit11 = nullptr;
+    TComboBox* LMDComboBox1 = nullptr; // Force Feedback
+    TComboBox* LMDComboBox2 = nullptr; // Flight Model
     std::vector<TPrefsField> m_fields;
     TIniFields m_iniFields;
 };
