@@ -67,15 +67,6 @@ TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typi
 TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,
                     const QString& hint, const QColor& textColor = QColor(Qt::black), int fontPixels = 19);
 
-// A control the page made, by its component name; a missing one is a programming error.
-template <typename T> T* Child(const QWidget* parent, const char* name)
-{
-    T* control = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        throw std::logic_error(std::string("no control ") + name);
-    return control;
-}
-
 // A multi-line label text as one accessible name ("Bullet Mass\nFactor" -> "Bullet Mass Factor").
 QString OneLine(const QString& text);
 
