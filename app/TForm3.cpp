@@ -14,12 +14,13 @@ TForm3::TForm3(const TServices& services, int interval, QWidget* parent) : TTopL
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ApplicationTitle());
     SetFixedFrameWithoutButtons(this, DesignClientSize);
-    auto* picture = new TBackgroundPicture(IntroPicture(), this);
+    auto* picture = new TBackgroundPicture(TPicture::Intro, this);
     picture->setObjectName(QStringLiteral("Image1"));
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(interval);
+    m_timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may come up to 5% late
     connect(m_timer1, &QTimer::timeout, this, [this] { Handle([this] { Timer1Timer(); }); });
     m_timer1->start();
 }

@@ -9,7 +9,7 @@ Tsplash::Tsplash(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("splash"));
     resize(DesignSize);
-    auto* picture = new TBackgroundPicture(IntroPicture(), this);
+    auto* picture = new TBackgroundPicture(TPicture::Intro, this);
     picture->setObjectName(QStringLiteral("Image1"));
 }
 

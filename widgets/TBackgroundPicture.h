@@ -1,7 +1,12 @@
 #pragma once
-// A picture stretched over its whole parent, behind all controls.
+// A picture stretched over its whole parent, behind all controls. Given one of the program's
+// pictures, it takes the shared copy at its own size when it is first painted, so a window
+// that is never shown never draws its picture.
 #include <QPixmap>
 
+#include <optional>
+
+#include "widgets/Artwork.h"
 #include "widgets/TBackdrop.h"
 
 namespace roder {
@@ -10,6 +15,7 @@ class TBackgroundPicture : public TBackdrop {
     Q_OBJECT
 public:
     TBackgroundPicture(const QPixmap& picture, QWidget* parent);
+    TBackgroundPicture(TPicture picture, QWidget* parent);
 
     const QPixmap& Picture() const { return m_picture; }
 
@@ -17,6 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::optional<TPicture> m_shared;
     QPixmap m_picture;
 };
 

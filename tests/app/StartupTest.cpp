@@ -366,6 +366,7 @@ TEST(IntroWindow, DefaultIntervalIsThreeSeconds)
     FakeWorld world;
     TForm3 intro(world.services);
     EXPECT_EQ(intro.Timer1()->interval(), 3000);
+    EXPECT_EQ(intro.Timer1()->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(intro.Timer1()->objectName(), QStringLiteral("Timer1"));
     EXPECT_EQ(intro.windowTitle(), QStringLiteral("Korvane Control Panel"));
 }
