@@ -4,7 +4,49 @@
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
 namespace roder {
+
+namespace {
+
+// Runs `then` from the event loop once the watched window has been painted, or after a
+// while when no paint comes (a platform that does not paint hidden or offscreen windows).
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        // A child that covers the whole window may get the paint instead of the window.
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->installEventFilter(this);
+        QTimer::singleShot(FallbackMs, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { Run(); }); // after the paint has reached the screen
+        return false;
+    }
+
+private:
+    static constexpr int FallbackMs = 200;
+    void Run()
+    {
+        if (m_then)
+            std::exchange(m_then, nullptr)();
+        deleteLater();
+    }
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
 {
@@ -13,15 +55,25 @@ template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
 }
 
 TApplicationShell::TApplicationShell(std::string gameFolder, TServices services, TWindowFactories factories,
-                                     int introInterval)
-    : m_services(std::move(services)), m_factories(std::move(factories))
+                                     int introInterval, TStart start)
+    : m_services(std::move(services)), m_factories(std::move(factories)), m_gameFolder(std::move(gameFolder))
 {
     m_context.install = &m_install;
     m_context.services = &m_services;
     m_context.pageHostSize = &m_pageHostSize;
 
     m_intro = Keep(new TForm3(m_services, introInterval));
-    m_welcome = Keep(new TForm1(m_install, m_services, std::move(gameFolder)));
+    if (start == TStart::IntroFirst) {
+        m_intro->Open();
+        new TAfterFirstPaint(m_intro, [this] { MakeTheOtherWindows(); });
+    } else {
+        MakeTheOtherWindows();
+    }
+}
+
+void TApplicationShell::MakeTheOtherWindows()
+{
+    m_welcome = Keep(new TForm1(m_install, m_services, m_gameFolder));
     Keep(m_factories.graphics(m_context));
     auto* splash = Keep(new Tsplash);
 
@@ -53,7 +105,8 @@ TApplicationShell::~TApplicationShell()
 
 void TApplicationShell::Start()
 {
-    m_intro->Open();
+    if (!m_intro->isVisible())
+        m_intro->Open();
 }
 
 std::vector<QWidget*> TApplicationShell::Windows() const

@@ -354,11 +354,15 @@ void PaintMap(QPainter& painter, TRandom& random)
     painter.save();
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) { // stains
-        QRadialGradient stain(QPointF(Uniform(random, 0, Width), Uniform(random, 0, Height)), Uniform(random, 30, 120));
+        const QPointF centre(Uniform(random, 0, Width), Uniform(random, 0, Height));
+        const double radius = Uniform(random, 30, 120);
+        QRadialGradient stain(centre, radius);
         stain.setColorAt(0, QColor(150, 110, 60, 40));
         stain.setColorAt(1, QColor(150, 110, 60, 0));
         painter.setBrush(stain);
-        painter.drawRect(QRect(0, 0, Width, Height));
+        // Beyond its radius a stain is clear: only the square around it is filled.
+        const QRect around = QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
+        painter.drawRect(around.intersected(QRect(0, 0, Width, Height)));
     }
     painter.setPen(QPen(QColor(120, 90, 50, 90), 1));
     for (int x = 0; x <= Width; x += 50)
