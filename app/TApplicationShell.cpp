@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
+#include "widgets/Artwork.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -18,13 +19,16 @@ namespace {
 // while when no paint comes (a platform that does not paint hidden or offscreen windows).
 class TAfterFirstPaint : public QObject {
 public:
-    TAfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    // fallbackMs 0: only a paint runs it.
+    TAfterFirstPaint(QWidget* window, int fallbackMs, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
     {
         // A child that covers the whole window may get the paint instead of the window.
         window->installEventFilter(this);
         for (QWidget* child : window->findChildren<QWidget*>())
             child->installEventFilter(this);
-        QTimer::singleShot(FallbackMs, this, [this] { Run(); });
+        if (fallbackMs > 0)
+            QTimer::singleShot(fallbackMs, this, [this] { Run(); });
     }
 
 protected:
@@ -36,7 +40,6 @@ protected:
     }
 
 private:
-    static constexpr int FallbackMs = 200;
     void Run()
     {
         if (m_then)
@@ -65,7 +68,7 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
     m_intro = Keep(new TForm3(m_services, introInterval));
     if (start == TStart::IntroFirst) {
         m_intro->Open();
-        new TAfterFirstPaint(m_intro, [this] { MakeTheOtherWindows(); });
+        new TAfterFirstPaint(m_intro, 200, [this] { MakeTheOtherWindows(); });
     } else {
         MakeTheOtherWindows();
     }
@@ -94,6 +97,27 @@ void TApplicationShell::MakeTheOtherWindows()
 
     m_intro->SetWelcome(m_welcome);
     m_welcome->SetMainPanel(m_panel);
+    new TAfterFirstPaint(m_panel, 0, [this] {
+        std::vector<TPicture> pictures{TPicture::Sound, TPicture::Graphics};
+        if (m_install.SinglePlayer == 1)
+            pictures.insert(pictures.end(), {TPicture::FlyNow, TPicture::Gameplay}); // the last first
+        DrawPagePicturesAhead(std::move(pictures));
+    });
+}
+
+// Once the panel is up, the pictures of the pages it can open are drawn in the turns of the
+// event loop that follow, one per turn so that input is served between them: opening a page
+// then draws nothing.
+void TApplicationShell::DrawPagePicturesAhead(std::vector<TPicture> pictures)
+{
+    if (pictures.empty())
+        return;
+    QTimer::singleShot(0, m_panel, [this, pictures = std::move(pictures)]() mutable {
+        const QSize host = m_pageHostSize.isEmpty() ? QSize(800, 600) : m_pageHostSize;
+        SharedPicture(pictures.back(), (QSizeF(host) * m_panel->devicePixelRatioF()).toSize());
+        pictures.pop_back();
+        DrawPagePicturesAhead(std::move(pictures));
+    });
 }
 
 TApplicationShell::~TApplicationShell()

@@ -13,6 +13,7 @@
 #include "app/TWindowFactories.h"
 #include "gamefiles/TInstallContext.h"
 #include "pages/TPageContext.h"
+#include "widgets/Artwork.h"
 #include "widgets/Services.h"
 
 namespace roder {
@@ -54,6 +55,7 @@ public:
 private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
     void MakeTheOtherWindows();
+    void DrawPagePicturesAhead(std::vector<TPicture> pictures);
 
     TInstallContext m_install;
     TServices m_services;

@@ -50,8 +50,7 @@ QPixmap PaintedPicture(QWidget* window)
 }
 
 // Pictures are drawn for what is shown: nothing while the windows are made; the intro's once
-// for the intro and the splash page; a page's once however many fresh pages of its kind come;
-// none for windows never shown.
+// for the intro and the splash page; a page's once however many fresh pages of its kind come.
 TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
 {
     const auto atStart = PictureDrawsNow();
@@ -74,11 +73,14 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     EXPECT_TRUE(first.isNull()); // a fresh page
     EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());
 
+    // Once the panel is up, the other pages' pictures are drawn ahead, each once; the map
+    // icon window, never shown, draws nothing.
+    QTest::qWait(300);
     const auto now = PictureDrawsNow();
-    EXPECT_EQ(now[static_cast<int>(TPicture::Intro)], 1);
-    EXPECT_EQ(now[static_cast<int>(TPicture::Graphics)], 1);
-    for (TPicture unopened : {TPicture::Gameplay, TPicture::Sound, TPicture::FlyNow, TPicture::MapIcons})
-        EXPECT_EQ(now[static_cast<int>(unopened)], atStart[static_cast<int>(unopened)]) << static_cast<int>(unopened);
+    for (TPicture picture :
+         {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound, TPicture::FlyNow})
+        EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
+    EXPECT_EQ(now[static_cast<int>(TPicture::MapIcons)], atStart[static_cast<int>(TPicture::MapIcons)]);
 }
 
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)
