@@ -34,6 +34,7 @@ void TForm3::Timer1Timer()
 {
     m_timer1->stop(); // first, so a modal box shown by the welcome window cannot let it fire again
     hide();
+    destroy(); // never shown again: its native window and screen buffer go now
     if (m_welcome)
         m_welcome->Open();
 }

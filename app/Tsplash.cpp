@@ -13,4 +13,11 @@ Tsplash::Tsplash(QWidget* parent) : QWidget(parent)
     picture->setObjectName(QStringLiteral("Image1"));
 }
 
+Tsplash::~Tsplash()
+{
+    // The first page opened ends the splash page, long after the intro went for good: nothing
+    // shows the intro's picture again.
+    ForgetPicture(TPicture::Intro);
+}
+
 } // namespace roder

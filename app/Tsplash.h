@@ -10,6 +10,7 @@ public:
     static constexpr QSize DesignSize{800, 600};
 
     explicit Tsplash(QWidget* parent = nullptr);
+    ~Tsplash() override;
 };
 
 } // namespace roder

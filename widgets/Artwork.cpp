@@ -525,9 +525,10 @@ QImage DrawBackground(TPicture kind)
 
 // Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
 // another size (the splash page beside the intro, pages on a screen that is not the design one).
+// Kept at 16 bits a pixel: half the memory, and the grain hides the coarser steps.
 struct TCached {
-    QPixmap drawn;
-    QPixmap scaled;
+    QImage drawn;
+    QImage scaled;
     int draws = 0;
 };
 
@@ -571,18 +572,27 @@ QImage DrawPicture(TPicture picture)
     return picture == TPicture::Intro ? DrawIntro() : DrawBackground(picture);
 }
 
-QPixmap SharedPicture(TPicture picture, QSize size)
+QImage SharedPicture(TPicture picture, QSize size)
 {
+    constexpr QImage::Format Stored = QImage::Format_RGB16;
     TCached& cached = Cached(picture);
     if (cached.drawn.isNull()) {
-        cached.drawn = QPixmap::fromImage(DrawPicture(picture));
+        cached.drawn = DrawPicture(picture).convertToFormat(Stored);
         ++cached.draws;
     }
     if (size == cached.drawn.size())
         return cached.drawn;
     if (cached.scaled.size() != size)
-        cached.scaled = cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cached.scaled =
+            cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(Stored);
     return cached.scaled;
+}
+
+void ForgetPicture(TPicture picture)
+{
+    TCached& cached = Cached(picture);
+    cached.drawn = QImage();
+    cached.scaled = QImage();
 }
 
 int PictureDraws(TPicture picture)

@@ -16,8 +16,11 @@ enum class TPicture { Intro, Graphics, Gameplay, Sound, FlyNow, MapIcons };
 constexpr int PictureCount = 6;
 
 // The shared picture at the given size in device pixels.
-QPixmap SharedPicture(TPicture picture, QSize size);
-// How often the shared picture has been drawn in this process (0 or 1).
+QImage SharedPicture(TPicture picture, QSize size);
+// Lets the shared copy go once no window will show the picture again (the intro's, once the
+// intro and the splash page are gone); it goes when the last window holding it lets it go.
+void ForgetPicture(TPicture picture);
+// How often the shared picture has been drawn in this process (once, unless forgotten).
 int PictureDraws(TPicture picture);
 
 // The picture drawn anew, 800 x 600; the same on every run.

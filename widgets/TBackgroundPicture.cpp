@@ -4,7 +4,8 @@
 
 namespace roder {
 
-TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent) : TBackdrop(parent), m_picture(picture)
+TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent)
+    : TBackdrop(parent), m_picture(picture.toImage())
 {
 }
 
@@ -22,7 +23,14 @@ void TBackgroundPicture::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_picture);
+    painter.drawImage(rect(), m_picture);
+}
+
+void TBackgroundPicture::hideEvent(QHideEvent* event)
+{
+    TBackdrop::hideEvent(event);
+    if (m_shared)
+        m_picture = QImage(); // the shared copy, or a fresh one, is taken again when next painted
 }
 
 } // namespace roder

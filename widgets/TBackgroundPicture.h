@@ -1,7 +1,8 @@
 #pragma once
 // A picture stretched over its whole parent, behind all controls. Given one of the program's
-// pictures, it takes the shared copy at its own size when it is first painted, so a window
-// that is never shown never draws its picture.
+// pictures, it takes the shared copy at its own size when it is painted, so a window that is
+// never shown never draws its picture, and lets it go while hidden.
+#include <QImage>
 #include <QPixmap>
 
 #include <optional>
@@ -17,14 +18,15 @@ public:
     TBackgroundPicture(const QPixmap& picture, QWidget* parent);
     TBackgroundPicture(TPicture picture, QWidget* parent);
 
-    const QPixmap& Picture() const { return m_picture; }
+    const QImage& Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     std::optional<TPicture> m_shared;
-    QPixmap m_picture;
+    QImage m_picture;
 };
 
 } // namespace roder

@@ -352,6 +352,7 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 5000));
     EXPECT_FALSE(intro->isVisible());
+    EXPECT_EQ(intro->windowHandle(), nullptr); // never shown again: its native window is gone
     EXPECT_FALSE(intro->Timer1()->isActive());
     // The user picks a mode; the intro and the welcome window stay away.
     QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QStringLiteral("LMDButton1")), Qt::LeftButton);

@@ -42,11 +42,11 @@ std::array<int, PictureCount> PictureDrawsNow()
 }
 
 // Painted now, and the picture it painted.
-QPixmap PaintedPicture(QWidget* window)
+QImage PaintedPicture(QWidget* window)
 {
     window->grab();
     auto* picture = window->findChild<TBackgroundPicture*>();
-    return picture ? picture->Picture() : QPixmap();
+    return picture ? picture->Picture() : QImage();
 }
 
 // Pictures are drawn for what is shown: nothing while the windows are made; the intro's once
@@ -68,7 +68,7 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     auto* graphics = panel->findChild<QPushButton*>(QStringLiteral("LMDButton3"));
     QTest::mouseClick(graphics, Qt::LeftButton);
     QPointer<QWidget> first = panel->CurrentPage();
-    const QPixmap firstPicture = PaintedPicture(first);
+    const QImage firstPicture = PaintedPicture(first);
     QTest::mouseClick(graphics, Qt::LeftButton);
     EXPECT_TRUE(first.isNull()); // a fresh page
     EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());

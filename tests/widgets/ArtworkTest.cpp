@@ -66,13 +66,13 @@ TEST(Artwork, GeneratorAndGrainAreFixed)
 
 TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
 {
-    const QPixmap first = SharedPicture(TPicture::FlyNow, QSize(800, 600));
-    const QPixmap second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
+    const QImage first = SharedPicture(TPicture::FlyNow, QSize(800, 600));
+    const QImage second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
     EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
     EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
-    EXPECT_EQ(first.toImage(), DrawPicture(TPicture::FlyNow));
+    EXPECT_EQ(first, DrawPicture(TPicture::FlyNow).convertToFormat(QImage::Format_RGB16));
 
-    const QPixmap larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
+    const QImage larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
     EXPECT_EQ(larger.size(), QSize(1000, 750));
     EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(1000, 750)).cacheKey(), larger.cacheKey());
     EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(800, 600)).cacheKey(), first.cacheKey());
