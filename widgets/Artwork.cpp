@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace roder {
@@ -285,7 +286,11 @@ void PaintCross(QPainter& painter, QPointF at, double size, int alpha)
 // shifted so that the repeat does not show, and darkened corners.
 void Finish(QImage& image, double grain, int vignette)
 {
-    const std::vector<std::int8_t> tile = NoiseTile(grain);
+    static std::map<double, std::vector<std::int8_t>> tiles; // one per grain strength, made once
+    auto found = tiles.find(grain);
+    if (found == tiles.end())
+        found = tiles.emplace(grain, NoiseTile(grain)).first;
+    const std::vector<std::int8_t>& tile = found->second;
     std::array<std::uint8_t, 256 + 2 * 128> clamped; // channel + noise, offset by 128, clamped
     for (int i = 0; i < static_cast<int>(clamped.size()); ++i)
         clamped[i] = static_cast<std::uint8_t>(std::clamp(i - 128, 0, 255));
