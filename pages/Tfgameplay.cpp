@@ -127,7 +127,7 @@ Tfgameplay::Tfgameplay(const TPageContext& context, QWidget* parent)
 
 void Tfgameplay::MakeControls()
 {
-    new TBackgroundPicture(PageBackground(TBackgroundKind::Gameplay), this);
+    new TBackgroundPicture(TPicture::Gameplay, this);
     MakeLabel(this, "LMDLabel1", QStringLiteral("Gameplay Settings"), {288, 0}, 27);
 
     for (const TSwitchRow& row : kSwitches) {
