@@ -3,8 +3,53 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
+#include "widgets/artwork/Artwork.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace roder {
+
+namespace {
+
+// Runs `then` from the event loop once the watched window has been painted, or after a
+// while when no paint comes (a platform that does not paint hidden or offscreen windows).
+class TAfterFirstPaint : public QObject {
+public:
+    // fallbackMs 0: only a paint runs it.
+    TAfterFirstPaint(QWidget* window, int fallbackMs, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        // A child that covers the whole window may get the paint instead of the window.
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->installEventFilter(this);
+        if (fallbackMs > 0)
+            QTimer::singleShot(fallbackMs, this, [this] { Run(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { Run(); }); // after the paint has reached the screen
+        return false;
+    }
+
+private:
+    void Run()
+    {
+        if (m_then)
+            std::exchange(m_then, nullptr)();
+        deleteLater();
+    }
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
 {
@@ -13,15 +58,25 @@ template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
 }
 
 TApplicationShell::TApplicationShell(std::string gameFolder, TServices services, TWindowFactories factories,
-                                     int introInterval)
-    : m_services(std::move(services)), m_factories(std::move(factories))
+                                     int introInterval, TStart start)
+    : m_services(std::move(services)), m_factories(std::move(factories)), m_gameFolder(std::move(gameFolder))
 {
     m_context.install = &m_install;
     m_context.services = &m_services;
     m_context.pageHostSize = &m_pageHostSize;
 
     m_intro = Keep(new TForm3(m_services, introInterval));
-    m_welcome = Keep(new TForm1(m_install, m_services, std::move(gameFolder)));
+    if (start == TStart::IntroFirst) {
+        m_intro->Open();
+        new TAfterFirstPaint(m_intro, 200, [this] { MakeTheOtherWindows(); });
+    } else {
+        MakeTheOtherWindows();
+    }
+}
+
+void TApplicationShell::MakeTheOtherWindows()
+{
+    m_welcome = Keep(new TForm1(m_install, m_services, m_gameFolder));
     Keep(m_factories.graphics(m_context));
     auto* splash = Keep(new Tsplash);
 
@@ -42,6 +97,27 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
 
     m_intro->SetWelcome(m_welcome);
     m_welcome->SetMainPanel(m_panel);
+    new TAfterFirstPaint(m_panel, 0, [this] {
+        std::vector<TPicture> pictures{TPicture::Sound, TPicture::Graphics};
+        if (m_install.SinglePlayer == 1)
+            pictures.insert(pictures.end(), {TPicture::FlyNow, TPicture::Gameplay}); // the last first
+        DrawPagePicturesAhead(std::move(pictures));
+    });
+}
+
+// Once the panel is up, the pictures of the pages it can open are drawn in the turns of the
+// event loop that follow, one per turn so that input is served between them: opening a page
+// then draws nothing.
+void TApplicationShell::DrawPagePicturesAhead(std::vector<TPicture> pictures)
+{
+    if (pictures.empty())
+        return;
+    QTimer::singleShot(0, m_panel, [this, pictures = std::move(pictures)]() mutable {
+        const QSize host = m_pageHostSize.isEmpty() ? QSize(800, 600) : m_pageHostSize;
+        SharedPicture(pictures.back(), (QSizeF(host) * m_panel->devicePixelRatioF()).toSize());
+        pictures.pop_back();
+        DrawPagePicturesAhead(std::move(pictures));
+    });
 }
 
 TApplicationShell::~TApplicationShell()
@@ -53,7 +129,8 @@ TApplicationShell::~TApplicationShell()
 
 void TApplicationShell::Start()
 {
-    m_intro->Open();
+    if (!m_intro->isVisible())
+        m_intro->Open();
 }
 
 std::vector<QWidget*> TApplicationShell::Windows() const

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up sequence: the install context, the page host size and the eleven windows,
-// made hidden in their fixed order and linked; Start() shows the intro.
+// made hidden in their fixed order and linked; Start() shows the intro. The program itself
+// starts with the intro first: the intro is made and shown at once, and the other ten windows
+// are made once it has been painted, so the player sees it while the rest is built.
 #include <QPointer>
 #include <QSize>
 
@@ -11,6 +13,7 @@
 #include "app/TWindowFactories.h"
 #include "gamefiles/TInstallContext.h"
 #include "widgets/forms/TPageContext.h"
+#include "widgets/artwork/Artwork.h"
 #include "services/Services.h"
 
 namespace roder {
@@ -20,15 +23,22 @@ class TForm2;
 
 class TApplicationShell {
 public:
+    enum class TStart {
+        AllWindowsFirst, // the eleven windows made by the constructor; Start() shows the intro
+        IntroFirst,      // the constructor shows the intro; the others follow its first paint
+    };
+
     // gameFolder: where the program lives (ProgramFolder()), with its trailing separator.
     TApplicationShell(std::string gameFolder, TServices services,
                       TWindowFactories factories = TWindowFactories::Default(),
-                      int introInterval = TForm3::IntroInterval);
+                      int introInterval = TForm3::IntroInterval, TStart start = TStart::AllWindowsFirst);
     ~TApplicationShell();
     TApplicationShell(const TApplicationShell&) = delete;
     TApplicationShell& operator=(const TApplicationShell&) = delete;
 
     void Start();
+    // All eleven windows made (at once with AllWindowsFirst).
+    bool Complete() const { return m_panel != nullptr; }
 
     TForm3* Intro() const { return m_intro; }
     TForm1* Welcome() const { return m_welcome; }
@@ -44,12 +54,15 @@ public:
 
 private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
+    void MakeTheOtherWindows();
+    void DrawPagePicturesAhead(std::vector<TPicture> pictures);
 
     TInstallContext m_install;
     TServices m_services;
     QSize m_pageHostSize{0, 0};
     TPageContext m_context;
     TWindowFactories m_factories;
+    std::string m_gameFolder;
     std::vector<QPointer<QWidget>> m_windows;
     TForm3* m_intro = nullptr;
     TForm1* m_welcome = nullptr;

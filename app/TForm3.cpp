@@ -14,12 +14,13 @@ TForm3::TForm3(const TServices& services, int interval, QWidget* parent) : TTopL
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ApplicationTitle());
     SetFixedFrameWithoutButtons(this, DesignClientSize);
-    auto* picture = new TBackgroundPicture(IntroPicture(), this);
+    auto* picture = new TBackgroundPicture(TPicture::Intro, this);
     picture->setObjectName(QStringLiteral("Image1"));
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(interval);
+    m_timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may come up to 5% late
     Connect(m_timer1, &QTimer::timeout, &TForm3::Timer1Timer);
     m_timer1->start();
 }
@@ -33,6 +34,7 @@ void TForm3::Timer1Timer()
 {
     m_timer1->stop(); // first, so a modal box shown by the welcome window cannot let it fire again
     hide();
+    destroy(); // never shown again: its native window and screen buffer go now
     if (m_welcome)
         m_welcome->Open();
 }

@@ -9,8 +9,15 @@ Tsplash::Tsplash(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("splash"));
     resize(DesignSize);
-    auto* picture = new TBackgroundPicture(IntroPicture(), this);
+    auto* picture = new TBackgroundPicture(TPicture::Intro, this);
     picture->setObjectName(QStringLiteral("Image1"));
+}
+
+Tsplash::~Tsplash()
+{
+    // The first page opened ends the splash page, long after the intro went for good: nothing
+    // shows the intro's picture again.
+    ForgetPicture(TPicture::Intro);
 }
 
 } // namespace roder

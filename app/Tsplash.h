@@ -12,6 +12,7 @@ public:
     static constexpr QSize DesignSize = kDesignSize;
 
     explicit Tsplash(QWidget* parent = nullptr);
+    ~Tsplash() override;
 };
 
 } // namespace roder

@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(roder::ApplicationTitle());
     roder::InstallHintWindow(app);
 
-    roder::TApplicationShell shell(roder::platform::ProgramFolder(), roder::TServices::Real());
-    shell.Start();
+    roder::TApplicationShell shell(roder::platform::ProgramFolder(), roder::TServices::Real(),
+                                   roder::TWindowFactories::Default(), roder::TForm3::IntroInterval,
+                                   roder::TApplicationShell::TStart::IntroFirst);
     return app.exec();
 }

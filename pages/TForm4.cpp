@@ -125,7 +125,7 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
 
 void TForm4::MakeControls()
 {
-    auto* background = new TBackgroundPicture(PageBackground(TBackgroundKind::Graphics), this);
+    auto* background = new TBackgroundPicture(TPicture::Graphics, this);
     background->setObjectName(QStringLiteral("Image1"));
 
     TLabel* title =

@@ -48,7 +48,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Form8"));
-    new TBackgroundPicture(PageBackground(TBackgroundKind::MapIcons), this);
+    new TBackgroundPicture(TPicture::MapIcons, this);
     MakeLabel(this, "LMDLabel22", QStringLiteral("Map Icon Settings"), {272, 10}, 27);
 
     for (int k = 0; k < BoxCount; ++k) {

@@ -120,7 +120,7 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
 
 void TfFlyNow::MakeControls()
 {
-    new TBackgroundPicture(PageBackground(TBackgroundKind::FlyNow), this);
+    new TBackgroundPicture(TPicture::FlyNow, this);
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
     struct TListRow {

@@ -86,7 +86,7 @@ TfMusic::TfMusic(const TPageContext& context, QWidget* parent) : TPage(*context.
 
 void TfMusic::MakeControls()
 {
-    auto* background = new TBackgroundPicture(PageBackground(TBackgroundKind::Sound), this);
+    auto* background = new TBackgroundPicture(TPicture::Sound, this);
     background->setObjectName(QStringLiteral("Image1"));
 
     TLabel* title =

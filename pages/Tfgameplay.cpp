@@ -142,7 +142,7 @@ void Tfgameplay::MakeControls()
           QStringList{"None", "Microsoft", "CH"}, kForceFeedbackHint}},
     };
 
-    new TBackgroundPicture(PageBackground(TBackgroundKind::Gameplay), this);
+    new TBackgroundPicture(TPicture::Gameplay, this);
     MakeLabel(this, "LMDLabel1", QStringLiteral("Gameplay Settings"), {288, 0}, 27);
 
     for (const TSwitchRow& row : kSwitches) {

@@ -353,6 +353,7 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 5000));
     EXPECT_FALSE(intro->isVisible());
+    EXPECT_EQ(intro->windowHandle(), nullptr); // never shown again: its native window is gone
     EXPECT_FALSE(intro->Timer1()->isActive());
     // The user picks a mode; the intro and the welcome window stay away.
     QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QStringLiteral("LMDButton1")), Qt::LeftButton);
@@ -362,11 +363,38 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
     EXPECT_EQ(world.log->events.count(QStringLiteral("play")), 1); // detection ran once
 }
 
+// The program's own start: the intro on screen first, the ten other windows made after its
+// first paint, in their order and hidden; the welcome window still follows the timer.
+TEST_F(StartupTest, TheProgramShowsTheIntroFirstAndMakesTheOtherWindowsAfterItsFirstPaint)
+{
+    synthetic::MakeSyntheticGameFolder(folder.Root());
+    shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, test::CountingFactories(pages), 300,
+                                                TApplicationShell::TStart::IntroFirst);
+    EXPECT_TRUE(shell->Intro()->isVisible());
+    EXPECT_FALSE(shell->Complete());
+    EXPECT_EQ(shell->Windows().size(), 1u);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Complete(); }, 2000));
+    const std::vector<QWidget*> windows = shell->Windows();
+    ASSERT_EQ(windows.size(), 11u);
+    EXPECT_EQ(windows[0], shell->Intro());
+    EXPECT_EQ(windows[1], shell->Welcome());
+    EXPECT_EQ(windows[4], shell->MainPanel());
+    for (std::size_t i = 1; i < windows.size(); ++i)
+        EXPECT_FALSE(windows[i]->isVisible()) << i;
+    shell->Start(); // the intro is up already: nothing more
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 5000));
+    EXPECT_FALSE(shell->Intro()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return world.log->events.count(QStringLiteral("play")) == 1; }, 2000));
+}
+
 TEST(IntroWindow, DefaultIntervalIsThreeSeconds)
 {
     FakeWorld world;
     TForm3 intro(world.services);
     EXPECT_EQ(intro.Timer1()->interval(), 3000);
+    EXPECT_EQ(intro.Timer1()->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(intro.Timer1()->objectName(), QStringLiteral("Timer1"));
     EXPECT_EQ(intro.windowTitle(), QStringLiteral("Korvane Control Panel"));
 }

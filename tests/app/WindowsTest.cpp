@@ -8,6 +8,10 @@
 #include "AppTestSupport.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+
+#include <array>
 
 namespace roder {
 namespace {
@@ -28,6 +32,56 @@ struct RealShell {
     test::FakeWorld world;
     std::unique_ptr<TApplicationShell> shell;
 };
+
+std::array<int, PictureCount> PictureDrawsNow()
+{
+    std::array<int, PictureCount> draws{};
+    for (int i = 0; i < PictureCount; ++i)
+        draws[i] = PictureDraws(static_cast<TPicture>(i));
+    return draws;
+}
+
+// Painted now, and the picture it painted.
+QImage PaintedPicture(QWidget* window)
+{
+    window->grab();
+    auto* picture = window->findChild<TBackgroundPicture*>();
+    return picture ? picture->Picture() : QImage();
+}
+
+// Pictures are drawn for what is shown: nothing while the windows are made; the intro's once
+// for the intro and the splash page; a page's once however many fresh pages of its kind come.
+TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
+{
+    const auto atStart = PictureDrawsNow();
+    RealShell rig;
+    EXPECT_EQ(PictureDrawsNow(), atStart);
+
+    rig.shell->Start();
+    EXPECT_FALSE(PaintedPicture(rig.shell->Intro()).isNull());
+    const int introDraws = PictureDraws(TPicture::Intro);
+    rig.ChooseMode("LMDButton1");
+    TForm2* panel = rig.shell->MainPanel();
+    EXPECT_FALSE(PaintedPicture(panel->CurrentPage()).isNull()); // the splash page
+    EXPECT_EQ(PictureDraws(TPicture::Intro), introDraws);
+
+    auto* graphics = panel->findChild<QPushButton*>(QStringLiteral("LMDButton3"));
+    QTest::mouseClick(graphics, Qt::LeftButton);
+    QPointer<QWidget> first = panel->CurrentPage();
+    const QImage firstPicture = PaintedPicture(first);
+    QTest::mouseClick(graphics, Qt::LeftButton);
+    EXPECT_TRUE(first.isNull()); // a fresh page
+    EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());
+
+    // Once the panel is up, the other pages' pictures are drawn ahead, each once; the map
+    // icon window, never shown, draws nothing.
+    QTest::qWait(300);
+    const auto now = PictureDrawsNow();
+    for (TPicture picture :
+         {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound, TPicture::FlyNow})
+        EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
+    EXPECT_EQ(now[static_cast<int>(TPicture::MapIcons)], atStart[static_cast<int>(TPicture::MapIcons)]);
+}
 
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)
 {

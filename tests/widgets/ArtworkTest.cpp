@@ -1,16 +1,21 @@
-// The pictures are drawn at their size and are pictures, not flat fills.
+// The pictures are drawn at their size, are pictures and not flat fills, come out the same on
+// every run, and are drawn once per size however many windows show them.
 #include <QImage>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include "widgets/artwork/Artwork.h"
 
 namespace roder {
 namespace {
 
-int DistinctColours(const QPixmap& picture)
+constexpr TPicture kPictures[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay,
+                                  TPicture::Sound, TPicture::FlyNow,   TPicture::MapIcons};
+
+int DistinctColours(const QImage& image)
 {
-    const QImage image = picture.toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
@@ -18,19 +23,60 @@ int DistinctColours(const QPixmap& picture)
     return static_cast<int>(colours.size());
 }
 
-TEST(Artwork, PicturesHaveTheirSizeAndContent)
+TEST(Artwork, PicturesHaveTheirSizeAndContentAndComeOutTheSameEachTime)
 {
-    const QPixmap intro = IntroPicture();
-    EXPECT_EQ(intro.size(), QSize(800, 600));
-    EXPECT_GT(DistinctColours(intro), 100);
-    for (auto kind : {TBackgroundKind::Graphics, TBackgroundKind::Gameplay, TBackgroundKind::Sound,
-                      TBackgroundKind::FlyNow, TBackgroundKind::MapIcons}) {
-        const QPixmap background = PageBackground(kind);
-        EXPECT_EQ(background.size(), QSize(800, 600));
-        EXPECT_GT(DistinctColours(background), 100);
+    // The first text a process draws may come out a shade different while its fonts are
+    // being set up; every run draws its first title alike, so that one is left out here.
+    DrawPicture(TPicture::Intro);
+    for (TPicture picture : kPictures) {
+        const QImage image = DrawPicture(picture);
+        EXPECT_EQ(image.size(), QSize(800, 600));
+        EXPECT_GT(DistinctColours(image), 100);
+        EXPECT_EQ(image, DrawPicture(picture)) << static_cast<int>(picture);
     }
     // Each page has its own picture.
-    EXPECT_NE(PageBackground(TBackgroundKind::Graphics).toImage(), PageBackground(TBackgroundKind::Sound).toImage());
+    EXPECT_NE(DrawPicture(TPicture::Graphics), DrawPicture(TPicture::Sound));
+}
+
+// The numbers behind every picture are our own arithmetic, so they are fixed on every
+// platform and standard library.
+TEST(Artwork, GeneratorAndGrainAreFixed)
+{
+    TRandom random(0);
+    EXPECT_EQ(random.Next(), 0xE220A8397B1DCDAFu);
+    EXPECT_EQ(random.Next(), 0x6E789E6AA1B965F4u);
+    const double unit = random.Unit();
+    EXPECT_GE(unit, 0.0);
+    EXPECT_LT(unit, 1.0);
+
+    const std::vector<std::int8_t> tile = NoiseTile(5);
+    ASSERT_EQ(tile.size(), static_cast<std::size_t>(NoiseTileSize * NoiseTileSize));
+    const double mean = std::accumulate(tile.begin(), tile.end(), 0.0) / static_cast<double>(tile.size());
+    double spread = 0;
+    for (int n : tile)
+        spread += (n - mean) * (n - mean);
+    spread = std::sqrt(spread / static_cast<double>(tile.size()));
+    EXPECT_NEAR(mean, 0, 0.1);
+    EXPECT_NEAR(spread, 5, 0.6);      // truncation toward zero narrows it a little
+    std::uint32_t hash = 2166136261u; // FNV-1a over the tile
+    for (std::int8_t n : tile)
+        hash = (hash ^ static_cast<std::uint8_t>(n)) * 16777619u;
+    EXPECT_EQ(hash, 0xF99DC7B0u) << std::hex << hash;
+}
+
+TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
+{
+    const QImage first = SharedPicture(TPicture::FlyNow, QSize(800, 600));
+    const QImage second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
+    EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
+    EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
+    EXPECT_EQ(first, DrawPicture(TPicture::FlyNow).convertToFormat(QImage::Format_RGB16));
+
+    const QImage larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
+    EXPECT_EQ(larger.size(), QSize(1000, 750));
+    EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(1000, 750)).cacheKey(), larger.cacheKey());
+    EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(800, 600)).cacheKey(), first.cacheKey());
+    EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
 }
 
 } // namespace

@@ -6,9 +6,13 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <QSize>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <random>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "widgets/layout/DesignSize.h"
@@ -20,12 +24,12 @@ namespace {
 constexpr int Width = kDesignSize.width();
 constexpr int Height = kDesignSize.height();
 
-// Everything is drawn from fixed seeds, so a picture is the same on every run.
-using TRandom = std::mt19937;
-
+// Everything is drawn from fixed seeds with a generator and distribution of our own (the
+// standard library's distributions differ between implementations), so a picture is the
+// same on every run and every build.
 double Uniform(TRandom& random, double low, double high)
 {
-    return std::uniform_real_distribution<double>(low, high)(random);
+    return low + (high - low) * random.Unit();
 }
 
 struct TPalette {
@@ -280,17 +284,26 @@ void PaintCross(QPainter& painter, QPointF at, double size, int alpha)
     painter.restore();
 }
 
-// Old-photograph finish: grain and darkened corners.
-void Finish(QImage& image, TRandom& random, double grain, int vignette)
+// Old-photograph finish: grain from the noise tile, laid over the picture with each tile row
+// shifted so that the repeat does not show, and darkened corners.
+void Finish(QImage& image, double grain, int vignette)
 {
-    std::normal_distribution<double> noise(0, grain);
+    static std::map<double, std::vector<std::int8_t>> tiles; // one per grain strength, made once
+    auto found = tiles.find(grain);
+    if (found == tiles.end())
+        found = tiles.emplace(grain, NoiseTile(grain)).first;
+    const std::vector<std::int8_t>& tile = found->second;
+    std::array<std::uint8_t, 256 + 2 * 128> clamped; // channel + noise, offset by 128, clamped
+    for (int i = 0; i < static_cast<int>(clamped.size()); ++i)
+        clamped[i] = static_cast<std::uint8_t>(std::clamp(i - 128, 0, 255));
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::int8_t* noise = &tile[static_cast<std::size_t>(y % NoiseTileSize) * NoiseTileSize];
+        const int shift = (y / NoiseTileSize) * 53;
         for (int x = 0; x < image.width(); ++x) {
-            const int n = static_cast<int>(noise(random));
+            const int n = noise[(x + shift) % NoiseTileSize] + 128;
             const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + n, 0, 255), std::clamp(qGreen(p) + n, 0, 255),
-                           std::clamp(qBlue(p) + n, 0, 255));
+            line[x] = qRgb(clamped[qRed(p) + n], clamped[qGreen(p) + n], clamped[qBlue(p) + n]);
         }
     }
     QPainter painter(&image);
@@ -348,11 +361,15 @@ void PaintMap(QPainter& painter, TRandom& random)
     painter.save();
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) { // stains
-        QRadialGradient stain(QPointF(Uniform(random, 0, Width), Uniform(random, 0, Height)), Uniform(random, 30, 120));
+        const QPointF centre(Uniform(random, 0, Width), Uniform(random, 0, Height));
+        const double radius = Uniform(random, 30, 120);
+        QRadialGradient stain(centre, radius);
         stain.setColorAt(0, QColor(150, 110, 60, 40));
         stain.setColorAt(1, QColor(150, 110, 60, 0));
         painter.setBrush(stain);
-        painter.drawRect(QRect(0, 0, Width, Height));
+        // Beyond its radius a stain is clear: only the square around it is filled.
+        const QRect around = QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)).toAlignedRect();
+        painter.drawRect(around.intersected(QRect(0, 0, Width, Height)));
     }
     painter.setPen(QPen(QColor(120, 90, 50, 90), 1));
     for (int x = 0; x <= Width; x += 50)
@@ -439,14 +456,11 @@ QImage SkyScene(const TPalette& palette, std::uint32_t seed, double horizon, QPo
     return image;
 }
 
-} // namespace
-
-QPixmap IntroPicture()
+QImage DrawIntro()
 {
     const TPalette dusk{QColor(58, 40, 26),    QColor(232, 190, 128), QColor(255, 226, 160),
                         QColor(250, 226, 190), QColor(112, 86, 52),   QColor(30, 18, 10, 240)};
     QImage image = SkyScene(dusk, 1917, 430, QPointF(560, 330), 10);
-    TRandom random(11);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -456,16 +470,16 @@ QPixmap IntroPicture()
         PaintCross(painter, QPointF(488, 301), 10, 230);
         PaintTitle(painter, QStringLiteral("Korvane"), QStringLiteral("Control Panel"), QPointF(Width / 2.0, 130));
     }
-    Finish(image, random, 5, 200);
-    return QPixmap::fromImage(image);
+    Finish(image, 5, 200);
+    return image;
 }
 
-QPixmap PageBackground(TBackgroundKind kind)
+QImage DrawBackground(TPicture kind)
 {
     TRandom random(static_cast<std::uint32_t>(kind) * 97 + 5);
     QImage image = NewCanvas();
     switch (kind) {
-    case TBackgroundKind::Graphics: {
+    case TPicture::Graphics: {
         const TPalette morning{QColor(120, 146, 168), QColor(226, 226, 212), QColor(255, 250, 220),
                                QColor(255, 255, 250), QColor(140, 140, 100), QColor(40, 44, 50, 70)};
         image = SkyScene(morning, 1915, 470, QPointF(660, 90), 12);
@@ -474,7 +488,7 @@ QPixmap PageBackground(TBackgroundKind kind)
         PaintBiplane(painter, QPointF(420, 200), 2.0, -4, morning.silhouette);
         break;
     }
-    case TBackgroundKind::Gameplay: {
+    case TPicture::Gameplay: {
         const TPalette khaki{QColor(118, 104, 76),  QColor(222, 206, 168), QColor(255, 240, 200),
                              QColor(246, 236, 214), QColor(124, 112, 70),  QColor(40, 32, 20, 60)};
         image = SkyScene(khaki, 1916, 480, QPointF(200, 120), 10);
@@ -484,7 +498,7 @@ QPixmap PageBackground(TBackgroundKind kind)
         PaintBiplane(painter, QPointF(400, 420), 1.0, 2, khaki.silhouette);
         break;
     }
-    case TBackgroundKind::Sound: {
+    case TPicture::Sound: {
         const TPalette sunset{QColor(86, 54, 60),    QColor(236, 176, 120), QColor(255, 214, 150),
                               QColor(250, 214, 190), QColor(100, 76, 56),   QColor(40, 20, 20, 70)};
         image = SkyScene(sunset, 1918, 450, QPointF(400, 430), 10);
@@ -493,7 +507,7 @@ QPixmap PageBackground(TBackgroundKind kind)
         PaintRoundel(painter, QPointF(400, 270), 130, 40);
         break;
     }
-    case TBackgroundKind::FlyNow: {
+    case TPicture::FlyNow: {
         const TPalette dawn{QColor(70, 92, 130),   QColor(238, 200, 160), QColor(255, 230, 190),
                             QColor(255, 238, 226), QColor(96, 92, 66),    QColor(24, 26, 34, 90)};
         image = SkyScene(dawn, 1914, 500, QPointF(120, 470), 12);
@@ -503,15 +517,94 @@ QPixmap PageBackground(TBackgroundKind kind)
         PaintBiplane(painter, QPointF(470, 180), 1.2, 14, dawn.silhouette);
         break;
     }
-    case TBackgroundKind::MapIcons: {
+    case TPicture::MapIcons: {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         PaintMap(painter, random);
         break;
     }
+    case TPicture::Intro:
+        break;
     }
-    Finish(image, random, 3.5, 110);
-    return QPixmap::fromImage(image);
+    Finish(image, 3.5, 110);
+    return image;
+}
+
+// Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
+// another size (the splash page beside the intro, pages on a screen that is not the design one).
+// Kept at 16 bits a pixel: half the memory, and the grain hides the coarser steps.
+struct TCached {
+    QImage drawn;
+    QImage scaled;
+    int draws = 0;
+};
+
+TCached& Cached(TPicture picture)
+{
+    static std::array<TCached, PictureCount> cache;
+    return cache[static_cast<std::size_t>(picture)];
+}
+
+} // namespace
+
+std::uint64_t TRandom::Next()
+{
+    // SplitMix64.
+    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+double TRandom::Unit()
+{
+    return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); // 53 bits
+}
+
+std::vector<std::int8_t> NoiseTile(double grain)
+{
+    // Near-normal noise: the sum of four uniform numbers, centred and scaled to unit spread.
+    TRandom random(0x6A41'4E00u);
+    std::vector<std::int8_t> tile(static_cast<std::size_t>(NoiseTileSize) * NoiseTileSize);
+    for (auto& n : tile) {
+        const double sum = random.Unit() + random.Unit() + random.Unit() + random.Unit();
+        const double normal = (sum - 2.0) * 1.7320508075688772; // sqrt(3): variance 4/12 to 1
+        n = static_cast<std::int8_t>(std::clamp(normal * grain, -127.0, 127.0));
+    }
+    return tile;
+}
+
+QImage DrawPicture(TPicture picture)
+{
+    return picture == TPicture::Intro ? DrawIntro() : DrawBackground(picture);
+}
+
+QImage SharedPicture(TPicture picture, QSize size)
+{
+    constexpr QImage::Format Stored = QImage::Format_RGB16;
+    TCached& cached = Cached(picture);
+    if (cached.drawn.isNull()) {
+        cached.drawn = DrawPicture(picture).convertToFormat(Stored);
+        ++cached.draws;
+    }
+    if (size == cached.drawn.size())
+        return cached.drawn;
+    if (cached.scaled.size() != size)
+        cached.scaled =
+            cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(Stored);
+    return cached.scaled;
+}
+
+void ForgetPicture(TPicture picture)
+{
+    TCached& cached = Cached(picture);
+    cached.drawn = QImage();
+    cached.scaled = QImage();
+}
+
+int PictureDraws(TPicture picture)
+{
+    return Cached(picture).draws;
 }
 
 } // namespace roder

@@ -1,13 +1,44 @@
 #pragma once
 // The program's pictures, drawn by code: the intro picture (also the splash page) and one
-// background per settings page and separate window.
+// background per settings page and separate window. Each is drawn once, when first asked for,
+// and shared by every window that shows it; other sizes are scaled from the drawn one.
+#include <QImage>
 #include <QPixmap>
+
+#include <cstdint>
+#include <vector>
+
+class QSize;
 
 namespace roder {
 
-enum class TBackgroundKind { Graphics, Gameplay, Sound, FlyNow, MapIcons };
+enum class TPicture { Intro, Graphics, Gameplay, Sound, FlyNow, MapIcons };
+constexpr int PictureCount = 6;
 
-QPixmap IntroPicture();                       // 800 x 600
-QPixmap PageBackground(TBackgroundKind kind); // 800 x 600
+// The shared picture at the given size in device pixels.
+QImage SharedPicture(TPicture picture, QSize size);
+// Lets the shared copy go once no window will show the picture again (the intro's, once the
+// intro and the splash page are gone); it goes when the last window holding it lets it go.
+void ForgetPicture(TPicture picture);
+// How often the shared picture has been drawn in this process (once, unless forgotten).
+int PictureDraws(TPicture picture);
+
+// The picture drawn anew, 800 x 600; the same on every run.
+QImage DrawPicture(TPicture picture);
+
+// The generator the pictures are drawn with: the same numbers on every platform and library.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next();
+    double Unit(); // in [0, 1)
+
+private:
+    std::uint64_t m_state;
+};
+
+// The film grain: a square of near-normal noise with the given spread, laid over a picture.
+constexpr int NoiseTileSize = 128;
+std::vector<std::int8_t> NoiseTile(double grain);
 
 } // namespace roder

@@ -4,15 +4,33 @@
 
 namespace roder {
 
-TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent) : TBackdrop(parent), m_picture(picture)
+TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent)
+    : TBackdrop(parent), m_picture(picture.toImage())
 {
 }
 
+TBackgroundPicture::TBackgroundPicture(TPicture picture, QWidget* parent) : TBackdrop(parent), m_shared(picture) {}
+
 void TBackgroundPicture::paintEvent(QPaintEvent*)
 {
+    if (m_shared) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_picture.size() != pixels) {
+            m_picture = SharedPicture(*m_shared, pixels);
+            m_picture.setDevicePixelRatio(ratio);
+        }
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_picture);
+    painter.drawImage(rect(), m_picture);
+}
+
+void TBackgroundPicture::hideEvent(QHideEvent* event)
+{
+    TBackdrop::hideEvent(event);
+    if (m_shared)
+        m_picture = QImage(); // the shared copy, or a fresh one, is taken again when next painted
 }
 
 } // namespace roder

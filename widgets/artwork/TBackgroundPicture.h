@@ -1,7 +1,13 @@
 #pragma once
-// A picture stretched over its whole parent, behind all controls.
+// A picture stretched over its whole parent, behind all controls. Given one of the program's
+// pictures, it takes the shared copy at its own size when it is painted, so a window that is
+// never shown never draws its picture, and lets it go while hidden.
+#include <QImage>
 #include <QPixmap>
 
+#include <optional>
+
+#include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackdrop.h"
 
 namespace roder {
@@ -10,14 +16,17 @@ class TBackgroundPicture : public TBackdrop {
     Q_OBJECT
 public:
     TBackgroundPicture(const QPixmap& picture, QWidget* parent);
+    TBackgroundPicture(TPicture picture, QWidget* parent);
 
-    const QPixmap& Picture() const { return m_picture; }
+    const QImage& Picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    QPixmap m_picture;
+    std::optional<TPicture> m_shared;
+    QImage m_picture;
 };
 
 } // namespace roder
