@@ -114,17 +114,31 @@ inline long KeyAt(const std::vector<Line>& lines, long header, const std::string
     return -1;
 }
 
-// The lookup over lines already split, so that many lookups share one split.
+// The lookup over lines already split and parsed, so that many lookups share the work.
+inline std::optional<std::string> Get(const std::vector<Parsed>& lines, const std::string& section,
+                                      const std::string& key)
+{
+    std::size_t i = 0;
+    while (i < lines.size() && !(lines[i].kind == Kind::Header && SameName(lines[i].name, section)))
+        ++i;
+    for (++i; i < lines.size() && lines[i].kind != Kind::Header; ++i)
+        if (lines[i].kind == Kind::Entry && SameName(lines[i].name, key))
+            return Unquote(lines[i].value);
+    return std::nullopt;
+}
+
+inline std::vector<Parsed> ParseAll(const std::vector<Line>& lines)
+{
+    std::vector<Parsed> parsed;
+    for (const Line& line : lines)
+        parsed.push_back(Parse(line.text));
+    return parsed;
+}
+
 inline std::optional<std::string> Get(const std::vector<Line>& lines, const std::string& section,
                                       const std::string& key)
 {
-    const long header = SectionAt(lines, section);
-    if (header < 0)
-        return std::nullopt;
-    const long at = KeyAt(lines, header, key);
-    if (at < 0)
-        return std::nullopt;
-    return Unquote(Parse(lines[static_cast<std::size_t>(at)].text).value);
+    return Get(ParseAll(lines), section, key);
 }
 
 inline std::optional<std::string> Get(const std::string& file, const std::string& section, const std::string& key)

@@ -27,7 +27,7 @@ std::string Recase(const std::string& name, TInput& input)
     return result;
 }
 
-void Check(const std::string& file, const std::vector<model::Line>& lines, const std::string& section,
+void Check(const std::string& file, const std::vector<model::Parsed>& lines, const std::string& section,
            const std::string& key)
 {
     const std::optional<std::string> got = roder::IniGetValue(file, section, key);
@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Names: the first few headers and keys of the file, and pieces of the input.
     std::set<std::string> sections{"baron"}, keys{"bulletmassfactor"};
-    const std::vector<model::Line> lines = model::Lines(file);
-    for (const model::Line& line : lines) {
-        const model::Parsed p = model::Parse(line.text);
+    const std::vector<model::Parsed> lines = model::ParseAll(model::Lines(file));
+    for (const model::Parsed& p : lines) {
         if (p.kind == model::Kind::Header && sections.size() < 4)
             sections.insert(p.name);
         else if (p.kind == model::Kind::Entry && keys.size() < 5)
