@@ -86,9 +86,15 @@ int WindowsCode(int err, const std::string& path)
     }
 }
 
-[[noreturn]] void Fail(int err, const std::string& path) { throw TInOutError(WindowsCode(err, path)); }
+[[noreturn]] void Fail(int err, const std::string& path)
+{
+    throw TInOutError(WindowsCode(err, path));
+}
 
-bool EqualNoCase(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
 
 // The name of an entry of folder that matches name without regard to ASCII case.
 bool FindNoCase(const std::string& folder, const std::string& name, std::string& found)
@@ -175,8 +181,7 @@ bool RemoveStaleTemporary(const std::string& temp)
     const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT; // gone meanwhile
-    const bool removed =
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, temp) && ::unlink(temp.c_str()) == 0;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, temp) && ::unlink(temp.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -187,9 +192,20 @@ int CreateTemporary(const std::string& temp)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            // Another writer may have taken the fresh file for a stale one before the lock.
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, temp))
+            // Another writer may have taken the fresh file for a stale one before the lock;
+            // then it is theirs to remove.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            struct stat opened {};
+            struct stat named {};
+            const bool looked = ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0;
+            if (looked && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
                 return fd;
+            // Ours, made a moment ago and locked since, unless the names differ.
+            if (!looked)
+                ::unlink(temp.c_str());
             ::close(fd);
             return -1;
         }
@@ -221,7 +237,10 @@ TFile::~TFile()
         ::close(m_fd);
 }
 
-TFile::TFile(TFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+TFile::TFile(TFile&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
 
 TFile& TFile::operator=(TFile&& other) noexcept
 {
@@ -292,7 +311,10 @@ void TFile::Close()
         Fail(errno, "");
 }
 
-bool TFile::IsOpen() const noexcept { return m_fd >= 0; }
+bool TFile::IsOpen() const noexcept
+{
+    return m_fd >= 0;
+}
 
 // --- paths -----------------------------------------------------------------------
 
@@ -345,9 +367,15 @@ TPathKind ProbePath(const std::string& path)
     return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
 }
 
-bool FileExists(const std::string& path) { return ProbePath(path) == TPathKind::File; }
+bool FileExists(const std::string& path)
+{
+    return ProbePath(path) == TPathKind::File;
+}
 
-bool DirectoryExists(const std::string& path) { return IsDirectory(ResolveGamePath(path)); }
+bool DirectoryExists(const std::string& path)
+{
+    return IsDirectory(ResolveGamePath(path));
+}
 
 bool GetReadOnly(const std::string& path, bool& readOnly)
 {
@@ -462,7 +490,10 @@ std::string ProgramFolder()
     return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
-char PathSeparator() { return '/'; }
+char PathSeparator()
+{
+    return '/';
+}
 
 // --- system information ------------------------------------------------------------
 
@@ -489,7 +520,10 @@ TMemoryStatus QueryMemoryStatus()
 
 // --- launcher ----------------------------------------------------------------------
 
-std::vector<std::string> ShellOpenCommand(const std::string& file) { return {"xdg-open", file}; }
+std::vector<std::string> ShellOpenCommand(const std::string& file)
+{
+    return {"xdg-open", file};
+}
 
 bool ShellOpen(const std::string& file, const std::string& workingFolder)
 {
