@@ -14,6 +14,7 @@ namespace {
 
 TEST(SaveSweep, RecomputeDetailDistances)
 {
+    test::faults::PreferRamDisk();
     test::TempFolder folder;
     // The hand-picked records that cover every rule; all of them would only repeat.
     const auto& all = synthetic::SyntheticObjRecords();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,12 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
     }
     path.reset();
     return figures;
+}
+
+void PreferRamDisk()
+{
+    if (::access("/dev/shm", W_OK) == 0)
+        ::setenv("TMPDIR", "/dev/shm", 1);
 }
 
 } // namespace roder::test::faults

@@ -54,4 +54,8 @@ struct TSweepFigures {
 
 TSweepFigures Sweep(const std::string& root, const TSweepPath& path);
 
+// Puts this process's temporary folders on a RAM disk where there is one: a sweep syncs
+// files thousands of times, which a real disk makes slow.
+void PreferRamDisk();
+
 } // namespace roder::test::faults

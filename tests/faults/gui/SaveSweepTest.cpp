@@ -113,7 +113,15 @@ const TSaveRow kSaves[] = {
     {"gunnerarcs", true, OpenWindow<TForm6>},
 };
 
-class SaveSweep : public ::testing::TestWithParam<TSaveRow> {};
+void PrintTo(const TSaveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SaveSweep : public ::testing::TestWithParam<TSaveRow> {
+protected:
+    static void SetUpTestSuite() { test::faults::PreferRamDisk(); }
+};
 
 TEST_P(SaveSweep, UnderEveryFailingCall)
 {
