@@ -10,7 +10,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +24,10 @@ namespace roder::test::faults {
 namespace {
 
 struct TState {
-    bool active = false;
-    std::string folder; // with a trailing separator
+    // Read by every file call of every thread, so no string that could move meanwhile.
+    std::atomic<bool> active{false};
+    char folder[4096] = {}; // with a trailing separator
+    std::size_t folderLength = 0;
     std::vector<TCallRecord> calls;
     std::size_t perKind[11] = {};
     bool armed = false;
@@ -59,11 +64,10 @@ template <typename F> F Real(const char* name)
 bool Under(const char* path)
 {
     const TState& s = State();
-    if (!path)
+    if (!path || s.folderLength == 0)
         return false;
-    const std::size_t n = s.folder.size();
-    return std::strncmp(path, s.folder.c_str(), n) == 0 ||
-           (std::strncmp(path, s.folder.c_str(), n - 1) == 0 && path[n - 1] == '\0');
+    const std::size_t n = s.folderLength;
+    return std::strncmp(path, s.folder, n) == 0 || (std::strncmp(path, s.folder, n - 1) == 0 && path[n - 1] == '\0');
 }
 
 bool Watching(const char* path)
@@ -216,9 +220,18 @@ TFaultScope::TFaultScope(const std::string& folder)
 {
     const TDepth depth;
     TState& s = State();
-    s = TState{};
-    s.folder = folder.back() == '/' ? folder : folder + '/';
-    s.fds.resize(1024);
+    s.active = false;
+    const std::string withSeparator = folder.back() == '/' ? folder : folder + '/';
+    if (withSeparator.size() >= sizeof s.folder)
+        ::abort();
+    std::memcpy(s.folder, withSeparator.c_str(), withSeparator.size() + 1);
+    s.folderLength = withSeparator.size();
+    s.calls.clear();
+    std::fill(std::begin(s.perKind), std::end(s.perKind), 0);
+    s.armed = false;
+    s.fired = false;
+    s.hook = nullptr;
+    s.fds.assign(1024, std::string());
     s.active = true;
 }
 
