@@ -208,7 +208,6 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
                 bytes.replace(call.offset, half.size(), half);
                 expected[relative].bytes = std::make_shared<const std::string>(bytes);
             }
-            TFolderState comparable = after;
             for (const std::string& name : added)
                 if (!after.count(name))
                     expected.erase(name);
@@ -223,7 +222,7 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
             if (attribute && ignoredState.count(relative) && expected.count(relative))
                 ignoredState[relative].mode = expected[relative].mode;
 
-            if (fired && !text.empty() && textFits && comparable == expected) {
+            if (fired && !text.empty() && textFits && after == expected) {
                 ++figures.failed;
             } else if (fired && text.empty() && after == clean) {
                 ++figures.recovered;
@@ -236,7 +235,7 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
                     out << path.name << ": call " << i << " " << call.function << " " << relative << " failing with "
                         << (error ? std::strerror(error) : "a short write") << (fired ? "" : " (never came)")
                         << ": box \"" << text << "\", expected \"" << causeText << "\";"
-                        << (text.empty() ? Describe(clean, after) : Describe(expected, comparable));
+                        << (text.empty() ? Describe(clean, after) : Describe(expected, after));
                     figures.wrongRuns.push_back(out.str());
                 }
             }
