@@ -323,7 +323,11 @@ void TIniFile::WriteString(const std::string& key, const std::string& value)
     if (!Writable(m_section, key, value))
         FailWrite(m_path);
     std::string text;
-    const bool exists = platform::FileExists(m_path);
+    // A file that cannot be looked at is not a missing one: building it afresh would lose it.
+    const platform::TPathKind kind = platform::ProbePath(m_path);
+    if (kind == platform::TPathKind::Unknown)
+        FailWrite(m_path);
+    const bool exists = kind != platform::TPathKind::Missing;
     if (exists) {
         // The attribute is checked by hand: root could write a read-only file otherwise.
         bool readOnly = true;

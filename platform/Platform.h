@@ -46,14 +46,24 @@ std::string ResolveGamePath(const std::string& path);
 bool FileExists(const std::string& path);      // a regular file; folders do not count
 bool DirectoryExists(const std::string& path);
 
+// What a path names. Missing only when the OS says there is no such file (or no folder
+// on the way); any other failure to look is Unknown, so a caller never takes an
+// existing file for a missing one.
+enum class TPathKind { Missing, File, Folder, Other, Unknown };
+TPathKind ProbePath(const std::string& path);
+
 // The read-only attribute. On POSIX it is the owner's write bit: setting it removes
 // every write bit, clearing it adds the owner's. Both return false on failure.
 bool GetReadOnly(const std::string& path, bool& readOnly);
 bool SetReadOnly(const std::string& path, bool readOnly);
 
-// Whole-file helpers for text files (INI). ReadWholeFile returns false when the file
-// cannot be read. ReplaceFileAtomically writes beside the target and renames over it,
-// keeping the target's permissions; false on any failure, target untouched.
+// Whole-file helpers for text files (INI). ReadWholeFile returns false unless it read
+// exactly as many bytes as the file holds. ReplaceFileAtomically writes the new text to
+// the target's name plus TempSuffix, then renames it over the target, keeping the
+// target's permissions and owner; false on any failure. A failure before the rename
+// leaves the target untouched and no temporary file; one left by a writer that died is
+// removed first, one still being written by a live writer fails the call.
+inline constexpr const char* TempSuffix = ".roder-new";
 bool ReadWholeFile(const std::string& path, std::string& contents);
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
 

@@ -5,19 +5,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/InOutError.h"
 
@@ -146,7 +145,82 @@ std::string CollapseDots(const std::string& path)
     return trailing ? result + '/' : result;
 }
 
-std::atomic<unsigned> g_tempCounter{0};
+// The whole buffer, however many calls it takes; false on any failure.
+bool WriteAll(int fd, const std::string& contents)
+{
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool IsSameFile(int fd, const std::string& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// A writer holds a lock on its temporary file until the file is renamed, so a temporary
+// whose lock can be taken was left by a process that died; it is removed. False when it
+// cannot be removed or a live writer still holds it.
+bool RemoveStaleTemporary(const std::string& temp)
+{
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT; // gone meanwhile
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, temp) && ::unlink(temp.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// The temporary file, created exclusively and locked; -1 on failure.
+int CreateTemporary(const std::string& temp, int access = O_WRONLY, mode_t mode = 0666)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            // Another writer may have taken the fresh file for a stale one before the lock;
+            // then it is theirs to remove.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return -1;
+            }
+            struct stat opened {};
+            struct stat named {};
+            const bool looked = ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0;
+            if (looked && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+                return fd;
+            // Ours, made a moment ago and locked since, unless the names differ.
+            if (!looked)
+                ::unlink(temp.c_str());
+            ::close(fd);
+            return -1;
+        }
+        if (errno != EEXIST || !RemoveStaleTemporary(temp))
+            return -1;
+    }
+    return -1;
+}
+
+// Makes a rename in the folder durable. A file system that cannot sync folders says EINVAL.
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
 
 } // namespace
 
@@ -270,13 +344,25 @@ std::string ResolveGamePath(const std::string& path)
     return result;
 }
 
-bool FileExists(const std::string& path)
+TPathKind ProbePath(const std::string& path)
 {
     struct stat st {};
-    return ::stat(ResolveGamePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(ResolveGamePath(path).c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TPathKind::Missing : TPathKind::Unknown;
+    if (S_ISREG(st.st_mode))
+        return TPathKind::File;
+    return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
 }
 
-bool DirectoryExists(const std::string& path) { return IsDirectory(ResolveGamePath(path)); }
+bool FileExists(const std::string& path)
+{
+    return ProbePath(path) == TPathKind::File;
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    return IsDirectory(ResolveGamePath(path));
+}
 
 bool GetReadOnly(const std::string& path, bool& readOnly)
 {
@@ -300,18 +386,36 @@ bool SetReadOnly(const std::string& path, bool readOnly)
 
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
-    const std::string resolved = ResolveGamePath(path);
-    if (IsDirectory(resolved))
+    const int fd = ::open(ResolveGamePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return false;
-    contents = buffer.str();
-    return true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string data;
+    if (ok) {
+        // Exactly the file's size, then the end: a read that stops early or a file that
+        // changed meanwhile must never pass for the whole text.
+        data.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t done = 0;
+        while (ok && done < data.size()) {
+            const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                ok = false;
+            else if (got == 0)
+                break;
+            else
+                done += static_cast<std::size_t>(got);
+        }
+        ok = ok && done == static_cast<std::size_t>(st.st_size);
+        data.resize(done);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        contents = std::move(data);
+    return ok;
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
@@ -319,32 +423,32 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     std::string target = ResolveGamePath(path);
     // A linked file is written where it lies; the link stays a link.
     struct stat link {};
-    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char real[PATH_MAX];
-        if (!::realpath(target.c_str(), real))
-            return false;
-        target = real;
+    if (::lstat(target.c_str(), &link) == 0) {
+        if (S_ISLNK(link.st_mode)) {
+            char real[PATH_MAX];
+            if (!::realpath(target.c_str(), real))
+                return false;
+            target = real;
+        }
+    } else if (errno != ENOENT) {
+        return false;
     }
+    // Only a file that is surely missing is created afresh: any other failure to look
+    // would lose its permissions and owner.
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
     // The write bit for root, who may write anything; access() for a user who may not
     // write another's file, although the rename below would replace it.
     if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0))
         return false;
 
-    const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string temp = target + TempSuffix;
+    const int fd = CreateTemporary(temp);
     if (fd < 0)
         return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < contents.size()) {
-        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
-        if (put <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(put);
-    }
+    bool ok = WriteAll(fd, contents);
     if (ok && exists) {
         // The file stays its owner's, also when root edits it; a user who may not give
         // it away keeps it as their own.
@@ -353,13 +457,14 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     }
     if (ok)
         ok = ::fsync(fd) == 0;
+    // Renamed while still open and locked, so no other writer takes it for a stale one.
+    const bool renamed = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!renamed)
+        ::unlink(temp.c_str());
+    ok = renamed;
     if (::close(fd) != 0)
         ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return ok && SyncFolder(ParentOf(target));
 }
 
 std::string ProgramFolder()
@@ -529,9 +634,11 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
     if (Exists(to))
         return false;
 
-    const std::string temp = to + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+    // One name per backup, locked while written, so a copy cut short by a crash is
+    // removed by the next attempt instead of staying in the game folder.
+    const std::string temp = to + TempSuffix;
     TDescriptor out;
-    out.fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    out.fd = CreateTemporary(temp, O_RDWR, 0600);
     if (out.fd < 0)
         Fail(errno, temp);
     try {
@@ -545,14 +652,14 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (::fchmod(out.fd, st.st_mode & 07777) != 0 || ::futimens(out.fd, times) != 0 || ::fsync(out.fd) != 0)
             Fail(errno, temp);
-        const int fd = out.fd;
-        out.fd = -1;
-        if (::close(fd) != 0)
-            Fail(errno, temp);
+        // Renamed while still open and locked, so no other writer takes it for a stale one.
         if (!RenameNoReplace(temp, to)) {
             ::unlink(temp.c_str());
             return false;
         }
+        // The copy was synced and checked before the rename, so a failing close loses nothing.
+        ::close(out.fd);
+        out.fd = -1;
     } catch (...) {
         ::unlink(temp.c_str());
         throw;

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <atomic>
+#include <algorithm>
 #include <string>
 
 #include "platform/InOutError.h"
@@ -100,7 +100,11 @@ bool IsRelative(const std::string& path)
     return !rooted && !drive;
 }
 
-std::atomic<unsigned> g_tempCounter{0};
+// No such file, or no folder on the way: the only failures that mean "missing".
+bool IsMissingError(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 } // namespace
 
@@ -210,10 +214,17 @@ std::string ResolveGamePath(const std::string& path)
     return result;
 }
 
-bool FileExists(const std::string& path)
+TPathKind ProbePath(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsMissingError(::GetLastError()) ? TPathKind::Missing : TPathKind::Unknown;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TPathKind::Folder : TPathKind::File;
+}
+
+bool FileExists(const std::string& path)
+{
+    return ProbePath(path) == TPathKind::File;
 }
 
 bool DirectoryExists(const std::string& path)
@@ -248,18 +259,26 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
+    // Exactly the file's size, then the end: a read that stops early or a file that
+    // changed meanwhile must never pass for the whole text.
+    LARGE_INTEGER size{};
+    bool ok = ::GetFileSizeEx(handle, &size) != 0 && size.QuadPart >= 0;
     std::string data;
-    bool ok = true;
-    char buffer[64 * 1024];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
-            ok = false;
-            break;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        std::size_t done = 0;
+        while (ok && done < data.size()) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
+            if (!::ReadFile(handle, data.data() + done, want, &got, nullptr))
+                ok = false;
+            else if (got == 0)
+                break;
+            else
+                done += got;
         }
-        if (got == 0)
-            break;
-        data.append(buffer, got);
+        ok = ok && done == static_cast<std::size_t>(size.QuadPart);
+        data.resize(done);
     }
     ::CloseHandle(handle);
     if (ok)
@@ -267,19 +286,41 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     return ok;
 }
 
+namespace {
+
+// The temporary file, created for exclusive use. One that exists already was left by a
+// writer that died when nobody holds it open: it is deleted and created afresh. A live
+// writer holds it without sharing, so deleting fails and so does the write.
+HANDLE CreateTemporary(const std::wstring& temp, DWORD access = GENERIC_WRITE)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HANDLE handle =
+            ::CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return handle;
+        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!::DeleteFileW(temp.c_str()))
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
 {
     const std::wstring target = WidePath(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // Only a file that is surely missing is created afresh.
+    if (!exists && !IsMissingError(::GetLastError()))
+        return false;
     // A read-only target stays as it is, as the profile routines leave it.
     if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
 
-    const std::wstring temp =
-        target + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(g_tempCounter++);
-    const HANDLE handle =
-        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring temp = target + Widen(TempSuffix);
+    const HANDLE handle = CreateTemporary(temp);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool ok = WriteAll(handle, contents.data(), contents.size()) && ::FlushFileBuffers(handle);
@@ -288,6 +329,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     // The new file takes the old one's attributes (hidden, archive...).
     if (ok && exists)
         ok = StoreAttributes(temp, attributes);
+    // Write-through: the rename is on the disk when the call returns.
     if (ok)
         ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) {
@@ -383,11 +425,10 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
     if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
 
-    const std::wstring temp =
-        to + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(g_tempCounter++);
+    // One name per backup, so a copy cut short by a crash is replaced by the next attempt.
+    const std::wstring temp = to + Widen(TempSuffix);
     THandle out;
-    out.handle = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    out.handle = CreateTemporary(temp, GENERIC_READ | GENERIC_WRITE);
     if (out.handle == INVALID_HANDLE_VALUE)
         FailWithLastError();
     const auto discard = [&] {

@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
+  clang libclang-rt-dev
   xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
 )
 

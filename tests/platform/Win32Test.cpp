@@ -33,7 +33,6 @@ DWORD Attributes(const std::string& path)
     return ::GetFileAttributesW(Wide(ResolveGamePath(path)).c_str());
 }
 
-
 // A raw handle held by "another program" for the length of a test.
 struct THeldHandle {
     HANDLE handle;
@@ -140,6 +139,27 @@ TEST(Win32Files, AtomicReplaceKeepsAttributes)
     // A missing target is created.
     ASSERT_TRUE(ReplaceFileAtomically(dir.Path("new.ini"), "n"));
     EXPECT_EQ(dir.Read("new.ini"), "n");
+}
+
+// A temporary left by a writer that died is deleted and the write goes on; one that a
+// live writer holds open makes the write fail and stays.
+TEST(Win32Files, AtomicReplaceRemovesAStaleTemporaryOnly)
+{
+    test::TempFolder dir;
+    dir.Write("rb2sim.ini", "old");
+    const std::string temp = std::string("rb2sim.ini") + TempSuffix;
+    dir.Write(temp, "half");
+    ASSERT_TRUE(ReplaceFileAtomically(dir.Path("rb2sim.ini"), "new"));
+    EXPECT_EQ(dir.Read("rb2sim.ini"), "new");
+    EXPECT_FALSE(dir.Exists(temp));
+
+    dir.Write(temp, "half");
+    {
+        const THeldHandle writer(dir.Path(temp), 0);
+        EXPECT_FALSE(ReplaceFileAtomically(dir.Path("rb2sim.ini"), "newer"));
+    }
+    EXPECT_EQ(dir.Read("rb2sim.ini"), "new");
+    EXPECT_EQ(dir.Read(temp), "half");
 }
 
 TEST(Win32Files, Utf8NamesReachUtf16Api)
