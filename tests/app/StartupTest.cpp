@@ -18,7 +18,6 @@
 #include "widgets/TButton.h"
 #include "widgets/TMessageBoxes.h"
 #include "widgets/THintController.h"
-#include "widgets/TWavePlayer.h"
 
 namespace roder {
 namespace {
@@ -199,7 +198,7 @@ TEST_F(StartupTest, AMenuSoundThatCannotBeLoadedIsReportedAndDetectionGoesOn)
     synthetic::TSyntheticOptions options = WithExes({});
     options.menuSound = false;
     options.simIni = false;
-    world.services.wavePlayer = std::make_shared<TWavePlayer>(); // the real text
+    world.services.wavePlayer = TServices::Real().wavePlayer; // the real text
     Make(options);
     Detect();
 
@@ -239,7 +238,7 @@ TEST_F(StartupTest, TheRealBoxesShowTheSoundErrorAndTheWarning)
 {
     synthetic::TSyntheticOptions options = WithExes({});
     options.menuSound = false;
-    world.services.wavePlayer = std::make_shared<TWavePlayer>();
+    world.services.wavePlayer = TServices::Real().wavePlayer;
     world.services.boxes = std::make_shared<TMessageBoxes>();
     Make(options);
     BoxCloser closer;

@@ -2,8 +2,10 @@
 # Smoke test of the real program: started from a synthetic game folder under Xvfb (from
 # another working folder), the intro window must appear, then the welcome window in its
 # place, and the missing roder.ini and rb2sim.ini must be created in the game folder.
+# The Windows build (.exe) runs under Wine, in the WINEPREFIX of the caller, and must
+# also end when asked to.
 # usage: smoke.sh <roder binary> <make-game-folder binary>
-# Needs the Debian packages xvfb and x11-utils (xwininfo).
+# Needs the Debian packages xvfb and x11-utils (xwininfo); wine for the Windows build.
 set -euo pipefail
 
 roder=$1
@@ -37,9 +39,17 @@ fail() {
 }
 
 game="$work/game folder"
-"$maker" "$game" >/dev/null
+if [[ $roder == *.exe ]]; then
+  windows=1
+  program="$game/roder.exe"
+  wine "$maker" "$(winepath -w "$game")" >/dev/null 2>&1
+else
+  windows=
+  program="$game/roder"
+  "$maker" "$game" >/dev/null
+fi
 rm -f "$game/roder.ini" "$game/rb2sim.ini"
-cp "$roder" "$game/roder"
+cp "$roder" "$program"
 
 # The server picks a free display itself and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1288x1002x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -52,7 +62,11 @@ done
 display=":$(head -n1 "$work/display")"
 
 cd /
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$game/roder" >"$work/roder.log" 2>&1 &
+if [ -n "$windows" ]; then
+  DISPLAY=$display wine "$program" >"$work/roder.log" 2>&1 &
+else
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >"$work/roder.log" 2>&1 &
+fi
 app_pid=$!
 
 # Sizes (WxH) of the program's windows now on screen.
