@@ -20,15 +20,18 @@ choose_build_folder "${RODER_WIN_GUI_BUILD:-$repo/build-windows}" roder-build-wi
 RODER_WIN_GUI_BUILD=$build RODER_JOBS=$jobs bash "$repo/tools/build-windows.sh" --tests
 
 # --- Wine, set for Qt --------------------------------------------------------------------
-fonts=/usr/share/fonts/truetype/liberation
-[[ -f $fonts/LiberationSans-Regular.ttf ]] || { echo "windows-gui: $fonts lacks Liberation Sans" >&2; exit 1; }
+# The offscreen platform of the tests finds fonts only in QT_QPA_FONTDIR and takes the
+# first family there for a face it lacks: a folder of Liberation Sans alone (Arial's
+# metrics) gives Arial's text the widths it has on Windows.
+fonts=$build/fonts
+mkdir -p "$fonts"
+ln -sf /usr/share/fonts/truetype/liberation/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf "$fonts/"
 unset DISPLAY WAYLAND_DISPLAY
 give_to_tester "$build" # ctest writes its logs and the discovered test lists there
 start_wine "$build/wine-home"
-# Wine passes no QT_* variable from the Unix side, so they are set inside: the offscreen
-# platform of the tests finds fonts only in QT_QPA_FONTDIR (Liberation Sans has Arial's
-# metrics), and the windows platform draws a serif face for Arial without a substitute.
-as_tester wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "Z:${fonts//\//\\}" /f >/dev/null 2>&1
+# Wine passes no QT_* variable from the Unix side, so the font folder is set inside; the
+# windows platform (the smoke run) draws a serif face for Arial without a substitute.
+as_tester wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(as_tester winepath -w "$fonts" 2>/dev/null)" /f >/dev/null 2>&1
 as_tester wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
   /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
 

@@ -32,7 +32,8 @@ give_to_tester() {
 
 start_wine() {
   local winehome=$1
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+  # No sound driver: the machines have no sound card, and the players stay silent then.
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winealsa.drv,winepulse.drv=d"
   export HOME=$winehome WINEPREFIX=$winehome/prefix
   mkdir -p "$winehome"
   give_to_tester "$winehome"
