@@ -39,7 +39,14 @@ start_wine() {
   give_to_tester "$winehome"
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     step "creating the Wine prefix"
-    as_tester wine wineboot --init >"$winehome/wineboot.log" 2>&1 || { cat "$winehome/wineboot.log" >&2; return 1; }
+    # Once seen failing on a loaded machine and passing at once after: one more try.
+    if ! as_tester wine wineboot --init >"$winehome/wineboot.log" 2>&1; then
+      cat "$winehome/wineboot.log" >&2
+      step "creating the Wine prefix failed; once more from scratch"
+      as_tester wineserver -k >/dev/null 2>&1 || true
+      rm -rf "$WINEPREFIX"
+      as_tester wine wineboot --init >"$winehome/wineboot.log" 2>&1 || { cat "$winehome/wineboot.log" >&2; return 1; }
+    fi
     as_tester wineserver -w
   fi
   # One persistent server with detached streams: otherwise Wine's helper processes

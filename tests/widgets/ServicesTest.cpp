@@ -110,8 +110,9 @@ TEST(WavePlayer, ReadsTheWholeFileAndPlaysHarmlesslyWithoutAudio)
     EXPECT_EQ(player.Data().toStdString(), bytes);
     player.PlayLooped();
 #ifdef _WIN32
-    if (waveOutGetNumDevs() == 0)
+    if (waveOutGetNumDevs() == 0) {
         EXPECT_FALSE(player.Playing()); // not even the system's default sound
+    }
 #endif
     player.Stop();
 }
