@@ -14,39 +14,12 @@ started=$SECONDS
 step() { echo "== windows-core: $* [$((SECONDS - started)) s]"; }
 
 # --- toolchain ---------------------------------------------------------------------
-packages=(g++-mingw-w64-x86-64-posix wine64 wine googletest cmake ninja-build)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "windows-core: missing packages; run: sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  step "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
-    { apt-get update -qq && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
-fi
+bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix wine64 wine googletest cmake ninja-build
 
 # --- who runs the tests ------------------------------------------------------------
-# Wine stores the read-only attribute as the file's write bits, which root ignores:
-# as root the Windows tests run as an unprivileged user with a Wine prefix of its own.
-if [[ $(id -u) -eq 0 ]]; then
-  tester=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  mkdir -p "$build"
-  if ! "${tester[@]}" test -x "$build"; then
-    # A folder on the way is closed to that user: build where it can reach.
-    build=/var/tmp/roder-build-win-$(echo "$repo" | sha256sum | cut -c1-12)
-    step "build folder not reachable by uid 65534; using $build"
-  fi
-else
-  tester=()
-fi
-mkdir -p "$build"
+source "$repo/.ci/wine-common.sh"
+choose_build_folder "$build" roder-build-win
 core=$build/core
-winehome=$build/wine-home
 
 # --- GoogleTest for Windows --------------------------------------------------------
 step "GoogleTest for Windows"
@@ -65,28 +38,9 @@ step "build roder_core_tests.exe"
 cmake --build "$core" --target roder_core_tests -j"$jobs"
 
 # --- Wine ----------------------------------------------------------------------------
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
-export HOME=$winehome WINEPREFIX=$winehome/prefix
-mkdir -p "$winehome"
-if ((${#tester[@]})); then
-  # ctest writes its logs and the discovered test list into the build folder.
-  chown -R 65534:65534 "$winehome" "$core"
-fi
-as_tester() { "${tester[@]}" "$@"; }
-
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  step "creating the Wine prefix"
-  as_tester wine wineboot --init >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
-  as_tester wineserver -w
-fi
-# One persistent server with detached streams: otherwise Wine's helper processes
-# keep ctest's pipes open and every test waits for them.
-stop_wine() { as_tester wineserver -k >/dev/null 2>&1 || true; }
-stop_wine # a server left by an interrupted run would refuse a second one
-trap stop_wine EXIT
-as_tester wineserver -p </dev/null >/dev/null 2>&1
-as_tester wine wineboot </dev/null >/dev/null 2>&1
+give_to_tester "$core" # ctest writes its logs and the discovered test list there
+start_wine "$build/wine-home"
 
 # --- tests ---------------------------------------------------------------------------
 step "ctest under Wine"

@@ -4,7 +4,11 @@
 #include "services/TLauncher.h"
 #include "services/TMessageBoxes.h"
 #include "services/TSystemInfo.h"
+#ifdef _WIN32
+#include "services/TWavePlayerWin32.h"
+#else
 #include "services/TWavePlayer.h"
+#endif
 
 namespace roder {
 
@@ -14,7 +18,11 @@ TServices TServices::Real()
     services.boxes = std::make_shared<TMessageBoxes>();
     services.launcher = std::make_shared<TLauncher>();
     services.systemInfo = std::make_shared<TSystemInfo>();
+#ifdef _WIN32
+    services.wavePlayer = std::make_shared<TWavePlayerWin32>();
+#else
     services.wavePlayer = std::make_shared<TWavePlayer>();
+#endif
     services.appExit = std::make_shared<TAppExit>();
     return services;
 }

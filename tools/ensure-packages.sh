@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are installed.
-# As root it installs what is missing; otherwise it prints the line to run.
+# Makes sure the Debian packages the build and the tests need are installed (or the ones
+# named on the command line). As root it installs what is missing; otherwise it prints
+# the line to run.
+#   usage: tools/ensure-packages.sh [PACKAGE...]
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,9 @@ PACKAGES=(
   clang libclang-rt-dev
   xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
 )
+if [ $# -gt 0 ]; then
+  PACKAGES=("$@")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

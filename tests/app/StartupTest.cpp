@@ -19,7 +19,6 @@
 #include "widgets/controls/TButton.h"
 #include "services/TMessageBoxes.h"
 #include "widgets/layout/THintController.h"
-#include "services/TWavePlayer.h"
 
 namespace roder {
 namespace {
@@ -200,7 +199,7 @@ TEST_F(StartupTest, AMenuSoundThatCannotBeLoadedIsReportedAndDetectionGoesOn)
     synthetic::TSyntheticOptions options = WithExes({});
     options.menuSound = false;
     options.simIni = false;
-    world.services.wavePlayer = std::make_shared<TWavePlayer>(); // the real text
+    world.services.wavePlayer = TServices::Real().wavePlayer; // the real text
     Make(options);
     Detect();
 
@@ -240,7 +239,7 @@ TEST_F(StartupTest, TheRealBoxesShowTheSoundErrorAndTheWarning)
 {
     synthetic::TSyntheticOptions options = WithExes({});
     options.menuSound = false;
-    world.services.wavePlayer = std::make_shared<TWavePlayer>();
+    world.services.wavePlayer = TServices::Real().wavePlayer;
     world.services.boxes = std::make_shared<TMessageBoxes>();
     Make(options);
     BoxCloser closer;

@@ -2,8 +2,10 @@
 # Smoke test of the real program: started from a synthetic game folder under Xvfb (from
 # another working folder), the intro window must appear, then the welcome window in its
 # place, and the missing roder.ini and rb2sim.ini must be created in the game folder.
+# The Windows build (.exe) runs under Wine, in the WINEPREFIX of the caller, and must
+# also end when asked to.
 # usage: smoke.sh <roder binary> <make-game-folder binary>
-# Needs the Debian packages xvfb and x11-utils (xwininfo).
+# Needs the Debian packages xvfb and x11-utils (xwininfo); wine for the Windows build.
 set -euo pipefail
 
 roder=$1
@@ -37,9 +39,17 @@ fail() {
 }
 
 game="$work/game folder"
-"$maker" "$game" >/dev/null
+if [[ $roder == *.exe ]]; then
+  windows=1
+  program="$game/roder.exe"
+  wine "$maker" "$(winepath -w "$game")" >/dev/null 2>&1
+else
+  windows=
+  program="$game/roder"
+  "$maker" "$game" >/dev/null
+fi
 rm -f "$game/roder.ini" "$game/rb2sim.ini"
-cp "$roder" "$game/roder"
+cp "$roder" "$program"
 
 # The server picks a free display itself and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1288x1002x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -52,7 +62,11 @@ done
 display=":$(head -n1 "$work/display")"
 
 cd /
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$game/roder" >"$work/roder.log" 2>&1 &
+if [ -n "$windows" ]; then
+  DISPLAY=$display wine "$program" >"$work/roder.log" 2>&1 &
+else
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >"$work/roder.log" 2>&1 &
+fi
 app_pid=$!
 
 # Sizes (WxH) of the program's windows now on screen.
@@ -80,7 +94,10 @@ intro_alone() { [ "$(shown_windows)" = "800x600" ]; }
 welcome_alone() { [ "$(shown_windows)" = "482x367" ]; }
 ini_files_made() { [ -f "$game/roder.ini" ] && [ -f "$game/rb2sim.ini" ]; }
 
-wait_until 10 intro_alone || fail "no intro window (on screen: $(shown_windows | tr '\n' ' '))"
+# Wine takes longer to start, the more so beside other tests.
+start_time=10
+[ -n "$windows" ] && start_time=40
+wait_until "$start_time" intro_alone || fail "no intro window (on screen: $(shown_windows | tr '\n' ' '))"
 started=$(date +%s.%N)
 wait_until 10 welcome_alone || fail "no welcome window after the intro (on screen: $(shown_windows | tr '\n' ' '))"
 waited=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
@@ -90,4 +107,20 @@ wait_until 5 ini_files_made || fail "roder.ini or rb2sim.ini not created in the 
 grep -q '^\[settings\]' "$game/roder.ini" || fail "roder.ini has no [settings] section"
 grep -qi '^\[baron\]' "$game/rb2sim.ini" || fail "rb2sim.ini has no [baron] section"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "smoke: intro, then the welcome window ${waited} s later, INI files created"
+if [ -z "$windows" ]; then
+  echo "smoke: intro, then the welcome window ${waited} s later, INI files created"
+  exit 0
+fi
+
+# Asked to end as Windows asks a program: a close message to each of its windows.
+(cd / && DISPLAY=$display wine taskkill /im roder.exe >>"$work/taskkill.log" 2>&1) || fail "taskkill failed: $(cat "$work/taskkill.log")"
+for _ in $(seq 150); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when asked"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "smoke: intro, then the welcome window ${waited} s later, INI files created, ended when asked"

@@ -66,8 +66,11 @@ void PageFixture::WriteFile(const std::string& relative, const std::string& byte
 
 void PageFixture::RemoveFile(const std::string& relative) const
 {
+    // A load leaves the prefs file read-only, and Windows deletes no read-only file.
+    MakeWritable(folder.Path(relative));
     std::error_code ec;
     fs::remove(folder.Path(relative), ec);
+    EXPECT_FALSE(folder.Exists(relative)) << relative << " not removed: " << ec.message();
 }
 
 std::vector<ByteRange> Int32Fields(std::initializer_list<std::uint32_t> offsets)

@@ -126,14 +126,21 @@ TEST_F(TForm6Test, EveryControlHasItsRangeStepsHintAndPlace)
         EXPECT_EQ(spin->toolTip(), c.hint);
         EXPECT_EQ(spin->geometry(), c.place);
     }
+    // Labels grow to hold their text by however wide the system draws it, so a label keeps
+    // its design corner, and the centred title its design centre; the page layout test
+    // checks that the text fits and covers no control.
     const std::vector<std::pair<const char*, QPoint>> labels = {
-        {"LMDLabel22", {280, 2}},         {"LMDSimpleLabel1", {256, 56}},   {"LMDSimpleLabel2", {96, 112}},
-        {"LMDSimpleLabel3", {544, 112}},  {"LMDSimpleLabel4", {544, 368}},  {"LMDSimpleLabel5", {40, 144}},
-        {"LMDSimpleLabel9", {40, 400}},   {"LMDSimpleLabel10", {488, 144}}, {"LMDSimpleLabel13", {488, 312}},
-        {"LMDSimpleLabel14", {488, 400}},
+        {"LMDSimpleLabel1", {256, 56}},   {"LMDSimpleLabel2", {96, 112}},   {"LMDSimpleLabel3", {544, 112}},
+        {"LMDSimpleLabel4", {544, 368}},  {"LMDSimpleLabel5", {40, 144}},   {"LMDSimpleLabel9", {40, 400}},
+        {"LMDSimpleLabel10", {488, 144}}, {"LMDSimpleLabel13", {488, 312}}, {"LMDSimpleLabel14", {488, 400}},
     };
     for (const auto& [name, at] : labels)
         EXPECT_EQ(Window().findChild<TLabel*>(QString::fromLatin1(name))->pos(), at) << name;
+    const TLabel* title = Window().findChild<TLabel*>(QStringLiteral("LMDLabel22"));
+    ASSERT_TRUE(title->alignment() & Qt::AlignHCenter);
+    const QPoint titleCentre = QRect(280, 2, 265, 36).center();
+    EXPECT_LE((title->geometry().center() - titleCentre).manhattanLength(), 1) << title->geometry().x();
+    EXPECT_GE(title->width(), 265);
     const std::vector<std::pair<const char*, QRect>> others = {
         {"LMDMemo1", {24, 472, 321, 89}},          {"LMDButton2", {384, 520, 177, 49}},
         {"LMDButton1", {600, 520, 169, 49}},       {"RearMountFrame", {24, 104, 273, 345}},

@@ -11,10 +11,23 @@
 #include "platform/InOutError.h"
 #include "services/Dispatch.h"
 #include "services/TAppExit.h"
+#ifdef _WIN32
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "services/TWavePlayerWin32.h"
+#else
 #include "services/TWavePlayer.h"
+#endif
 
 namespace roder {
 namespace {
+
+#ifdef _WIN32
+using TRealWavePlayer = TWavePlayerWin32;
+#else
+using TRealWavePlayer = TWavePlayer;
+#endif
 
 TEST(ErrorBox, FullStopAddedWhenMissing)
 {
@@ -78,7 +91,7 @@ TEST(WavePlayer, MissingFileCannotBeOpened)
 {
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/shellsnd\\menu2.wav");
-    TWavePlayer player;
+    TRealWavePlayer player;
     try {
         player.Load(path);
         FAIL() << "no error";
@@ -92,10 +105,15 @@ TEST(WavePlayer, ReadsTheWholeFileAndPlaysHarmlesslyWithoutAudio)
     QTemporaryDir folder;
     const std::string bytes = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(28, '\1');
     std::ofstream(folder.filePath(QStringLiteral("menu2.wav")).toStdString(), std::ios::binary) << bytes;
-    TWavePlayer player;
+    TRealWavePlayer player;
     player.Load(folder.filePath(QStringLiteral("menu2.wav")));
     EXPECT_EQ(player.Data().toStdString(), bytes);
     player.PlayLooped();
+#ifdef _WIN32
+    if (waveOutGetNumDevs() == 0) {
+        EXPECT_FALSE(player.Playing()); // not even the system's default sound
+    }
+#endif
     player.Stop();
 }
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds roder.exe for 64-bit Windows on this Debian machine: one static program that
+# needs only the system's DLLs. Installs what is missing (as root), builds a static Qt
+# from Debian's qt6-base source into a cache outside the checkout (once), GoogleTest for
+# Windows, then the project.
+#   usage: tools/build-windows.sh [--tests]     result: build-windows/roder.exe
+#   --tests           also builds the GUI and core tests (run them under Wine with ctest)
+#   RODER_WIN_GUI_BUILD   build folder (default <repo>/build-windows)
+#   RODER_CACHE           where the Qt build is kept (default ~/.cache/roder)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${RODER_WIN_GUI_BUILD:-$repo/build-windows}
+with_tests=OFF
+[[ ${1:-} == --tests ]] && with_tests=ON
+jobs=${RODER_JOBS:-$(nproc)}
+started=$SECONDS
+step() { echo "== build-windows: $* [$((SECONDS - started)) s]"; }
+
+# --- packages ------------------------------------------------------------------------
+bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest cmake ninja-build dpkg-dev xz-utils
+
+# --- static Qt, GoogleTest ---------------------------------------------------------------
+step "static Qt for Windows"
+qt=$(bash "$repo/.ci/build-qt-windows.sh" | tail -n1)
+mkdir -p "$build"
+if [[ $with_tests == ON ]]; then
+  step "GoogleTest for Windows"
+  bash "$repo/.ci/build-gtest-windows.sh" "$build/gtest" "$build/gtest-build"
+fi
+
+# --- the project -------------------------------------------------------------------------
+step "configure"
+# Tests are listed when ctest runs them (PRE_TEST), so the build never starts Wine.
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+  -DGTest_DIR="$build/gtest/lib/cmake/GTest" \
+  -DRODER_BUILD_GUI=ON -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=$with_tests \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; exit 1; }
+if [[ $with_tests == ON ]]; then
+  step "build roder.exe and the tests"
+  cmake --build "$build" -j"$jobs"
+else
+  step "build roder.exe"
+  cmake --build "$build" -j"$jobs" --target roder
+fi
+# The symbol table is of no use to players.
+x86_64-w64-mingw32-strip -o "$build/roder.exe" "$build/app/roder.exe"
+step "done: $build/roder.exe ($(stat -c %s "$build/roder.exe") bytes)"
