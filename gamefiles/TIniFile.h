@@ -34,7 +34,6 @@ std::string FormatIniFloat(double value);
 // Returns the updated text for setting key=value in section (the update rules).
 std::string IniSetValue(const std::string& text, const std::string& section, const std::string& key,
                         const std::string& value);
-std::optional<std::string> IniGetValue(const std::string& text, const std::string& section,
-                                       const std::string& key);
+std::optional<std::string> IniGetValue(const std::string& text, const std::string& section, const std::string& key);
 
 } // namespace roder

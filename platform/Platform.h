@@ -43,7 +43,7 @@ private:
 // each component that does not exist as written is matched without regard to case.
 std::string ResolveGamePath(const std::string& path);
 
-bool FileExists(const std::string& path);      // a regular file; folders do not count
+bool FileExists(const std::string& path); // a regular file; folders do not count
 bool DirectoryExists(const std::string& path);
 
 // What a path names. Missing only when the OS says there is no such file (or no folder

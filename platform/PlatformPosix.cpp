@@ -87,9 +87,15 @@ int WindowsCode(int err, const std::string& path)
     }
 }
 
-[[noreturn]] void Fail(int err, const std::string& path) { throw TInOutError(WindowsCode(err, path)); }
+[[noreturn]] void Fail(int err, const std::string& path)
+{
+    throw TInOutError(WindowsCode(err, path));
+}
 
-bool EqualNoCase(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
 
 // The name of an entry of folder that matches name without regard to ASCII case.
 bool FindNoCase(const std::string& folder, const std::string& name, std::string& found)
@@ -232,7 +238,10 @@ TFile::~TFile()
         ::close(m_fd);
 }
 
-TFile::TFile(TFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+TFile::TFile(TFile&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
 
 TFile& TFile::operator=(TFile&& other) noexcept
 {
@@ -301,7 +310,10 @@ void TFile::Close()
         Fail(errno, "");
 }
 
-bool TFile::IsOpen() const noexcept { return m_fd >= 0; }
+bool TFile::IsOpen() const noexcept
+{
+    return m_fd >= 0;
+}
 
 // --- paths -----------------------------------------------------------------------
 
@@ -477,7 +489,10 @@ std::string ProgramFolder()
     return exe.substr(0, exe.find_last_of('/') + 1);
 }
 
-char PathSeparator() { return '/'; }
+char PathSeparator()
+{
+    return '/';
+}
 
 // --- checked copies and files in use ---------------------------------------------------
 
@@ -715,7 +730,10 @@ TMemoryStatus QueryMemoryStatus()
 
 // --- launcher ----------------------------------------------------------------------
 
-std::vector<std::string> ShellOpenCommand(const std::string& file) { return {"xdg-open", file}; }
+std::vector<std::string> ShellOpenCommand(const std::string& file)
+{
+    return {"xdg-open", file};
+}
 
 bool ShellOpen(const std::string& file, const std::string& workingFolder)
 {

@@ -12,8 +12,7 @@ namespace roder {
 
 void ShowHandlerError(IMessageBoxes& boxes, QWidget* parent, const std::exception_ptr& error);
 
-template <typename F>
-void Dispatch(IMessageBoxes& boxes, QWidget* parent, F&& handler)
+template <typename F> void Dispatch(IMessageBoxes& boxes, QWidget* parent, F&& handler)
 {
     try {
         std::forward<F>(handler)();

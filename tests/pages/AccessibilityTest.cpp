@@ -198,8 +198,8 @@ struct TIniLine {
 struct TChangeRow {
     const char* window;
     std::vector<TStep> steps;
-    std::vector<TField> before; // put into the prefs file first
-    std::vector<TField> prefs;  // expected in the prefs file after the save
+    std::vector<TField> before;   // put into the prefs file first
+    std::vector<TField> prefs;    // expected in the prefs file after the save
     std::vector<TField> exe = {}; // expected in baron.exe
     std::optional<TIniLine> ini = {};
 };

@@ -53,7 +53,10 @@ TempFolder::~TempFolder()
     fs::remove_all(m_root, ec);
 }
 
-std::string TempFolder::Path(const std::string& relative) const { return m_root + relative; }
+std::string TempFolder::Path(const std::string& relative) const
+{
+    return m_root + relative;
+}
 
 void TempFolder::Write(const std::string& relative, const std::string& bytes) const
 {
@@ -72,7 +75,10 @@ std::string TempFolder::Read(const std::string& relative) const
     return buffer.str();
 }
 
-bool TempFolder::Exists(const std::string& relative) const { return fs::exists(fs::path(Path(relative))); }
+bool TempFolder::Exists(const std::string& relative) const
+{
+    return fs::exists(fs::path(Path(relative)));
+}
 
 std::int32_t Int32At(const std::string& bytes, std::size_t offset)
 {

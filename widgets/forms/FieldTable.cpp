@@ -73,33 +73,33 @@ TPrefsField* FindRow(std::span<TPrefsField> fields, std::uint32_t offset)
 // The value a row puts into the file now, or none when the field is to stay as it is.
 std::optional<std::int32_t> ValueToSave(TPrefsFile& file, std::span<TPrefsField> fields, const TPrefsField& field)
 {
-    return std::visit(
-        TOverloaded{
-            [](const TSwitchBinding& b) -> std::optional<std::int32_t> {
-                return b.box->isChecked() ? b.save.ticked : b.save.cleared;
-            },
-            [](const TSpinBinding& b) -> std::optional<std::int32_t> { return SpinValue(b.spin); },
-            [](const TTrackBinding& b) -> std::optional<std::int32_t> { return b.bar->Position(); },
-            [&field](const TListBinding& b) -> std::optional<std::int32_t> {
-                const int index = ShownPosition(*b.list);
-                return index >= 0 ? std::optional<std::int32_t>(index) : field.stored;
-            },
-            [&field](const TCodeListBinding& b) -> std::optional<std::int32_t> {
-                const int index = b.list->ItemIndex();
-                if (index >= 0 && index < static_cast<int>(b.codes.size()))
-                    return b.codes[static_cast<std::size_t>(index)];
-                return field.stored;
-            },
-            [](const TConstantBinding& b) -> std::optional<std::int32_t> { return b.value; },
-            [&](const TFlagBinding& b) -> std::optional<std::int32_t> {
-                const TPrefsField* source = FindRow(fields, b.sourceOffset);
-                // The source field as it now stands in the file: saved or kept by its row,
-                // else read back, so the flag always matches the stored value.
-                const std::int32_t value = source && source->stored ? *source->stored : file.ReadInt32(b.sourceOffset);
-                return value == b.equals ? b.whenEqual : b.otherwise;
-            },
-        },
-        field.binding);
+    return std::visit(TOverloaded{
+                          [](const TSwitchBinding& b) -> std::optional<std::int32_t> {
+                              return b.box->isChecked() ? b.save.ticked : b.save.cleared;
+                          },
+                          [](const TSpinBinding& b) -> std::optional<std::int32_t> { return SpinValue(b.spin); },
+                          [](const TTrackBinding& b) -> std::optional<std::int32_t> { return b.bar->Position(); },
+                          [&field](const TListBinding& b) -> std::optional<std::int32_t> {
+                              const int index = ShownPosition(*b.list);
+                              return index >= 0 ? std::optional<std::int32_t>(index) : field.stored;
+                          },
+                          [&field](const TCodeListBinding& b) -> std::optional<std::int32_t> {
+                              const int index = b.list->ItemIndex();
+                              if (index >= 0 && index < static_cast<int>(b.codes.size()))
+                                  return b.codes[static_cast<std::size_t>(index)];
+                              return field.stored;
+                          },
+                          [](const TConstantBinding& b) -> std::optional<std::int32_t> { return b.value; },
+                          [&](const TFlagBinding& b) -> std::optional<std::int32_t> {
+                              const TPrefsField* source = FindRow(fields, b.sourceOffset);
+                              // The source field as it now stands in the file: saved or kept by its row,
+                              // else read back, so the flag always matches the stored value.
+                              const std::int32_t value =
+                                  source && source->stored ? *source->stored : file.ReadInt32(b.sourceOffset);
+                              return value == b.equals ? b.whenEqual : b.otherwise;
+                          },
+                      },
+                      field.binding);
 }
 
 void SaveField(TPrefsFile& file, std::span<TPrefsField> fields, TPrefsField& field)

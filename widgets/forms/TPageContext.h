@@ -7,7 +7,6 @@
 #include "services/Services.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
-
 namespace roder {
 
 struct TPageContext {
