@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <stdexcept>
-
 #include "gamefiles/IniKeys.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TextShadow.h"
