@@ -1,5 +1,9 @@
 #include "services/Services.h"
 
+#include <QFile>
+
+#include "platform/InOutError.h"
+
 #include "services/TAppExit.h"
 #include "services/TLauncher.h"
 #include "services/TMessageBoxes.h"
@@ -32,6 +36,18 @@ QString ErrorBoxText(const QString& text)
     if (text.isEmpty() || text.endsWith(QLatin1Char('.')))
         return text;
     return text + QLatin1Char('.');
+}
+
+QByteArray ReadSoundFile(const QString& path)
+{
+    const QString resolved = QString::fromStdString(platform::ResolveGamePath(path.toStdString()));
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TRoderError(("Cannot open file " + path).toStdString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFile::NoError)
+        throw TRoderError(("Cannot open file " + path).toStdString());
+    return data;
 }
 
 } // namespace roder

@@ -2,6 +2,7 @@
 // What the windows need from the outside world, behind small interfaces so tests
 // can watch it: message boxes, the launcher, system information, the menu sound
 // and the end-of-program request. TServices::Real() gives the real implementations.
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -64,5 +65,9 @@ struct TServices {
 
 // Error-box text: a full stop added when the text does not end in one.
 QString ErrorBoxText(const QString& text);
+
+// The menu sound's whole file, read once for either player; throws TRoderError
+// "Cannot open file <path>" when it cannot be read.
+QByteArray ReadSoundFile(const QString& path);
 
 } // namespace roder

@@ -3,7 +3,6 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
@@ -11,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include "platform/InOutError.h"
 
 namespace roder {
 
@@ -163,13 +160,7 @@ TWavePlayer::~TWavePlayer()
 
 void TWavePlayer::Load(const QString& path)
 {
-    const QString resolved = QString::fromStdString(platform::ResolveGamePath(path.toStdString()));
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TRoderError(("Cannot open file " + path).toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFile::NoError)
-        throw TRoderError(("Cannot open file " + path).toStdString());
+    QByteArray data = ReadSoundFile(path); // before Stop: a failed load leaves the sound playing
     Stop();
     m_data = std::move(data);
 }

@@ -1,11 +1,7 @@
 #include "services/TWavePlayerWin32.h"
 
-#include <QFile>
-
 #include <windows.h>
 #include <mmsystem.h>
-
-#include "platform/InOutError.h"
 
 namespace roder {
 
@@ -16,13 +12,7 @@ TWavePlayerWin32::~TWavePlayerWin32()
 
 void TWavePlayerWin32::Load(const QString& path)
 {
-    const QString resolved = QString::fromStdString(platform::ResolveGamePath(path.toStdString()));
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TRoderError(("Cannot open file " + path).toStdString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFile::NoError)
-        throw TRoderError(("Cannot open file " + path).toStdString());
+    QByteArray data = ReadSoundFile(path); // before Stop: a failed load leaves the sound playing
     Stop();
     m_data = std::move(data);
 }
