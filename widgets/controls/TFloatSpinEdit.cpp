@@ -26,7 +26,9 @@ std::optional<double> ParseNumber(const QString& text)
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : TSpinField(parent)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\-.,eE ]*")), this));
+    // One expression for every field: compiled once, not once per page.
+    static const QRegularExpression allowed(QStringLiteral("[0-9+\\-.,eE ]*"));
+    setValidator(new QRegularExpressionValidator(allowed, this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TFloatSpinEdit::CheckChange);
 }

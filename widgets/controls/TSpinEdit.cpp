@@ -9,7 +9,9 @@ namespace roder {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : TSpinField(parent)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+-]*")), this));
+    // One expression for every field: compiled once, not once per page.
+    static const QRegularExpression allowed(QStringLiteral("[0-9+-]*"));
+    setValidator(new QRegularExpressionValidator(allowed, this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TSpinEdit::CheckChange);
 }
