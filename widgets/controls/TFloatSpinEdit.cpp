@@ -1,7 +1,6 @@
 #include "widgets/controls/TFloatSpinEdit.h"
 
 #include <QLocale>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +25,7 @@ std::optional<double> ParseNumber(const QString& text)
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : TSpinField(parent)
 {
-    // One expression for every field: compiled once, not once per page.
-    static const QRegularExpression allowed(QStringLiteral("[0-9+\\-.,eE ]*"));
-    setValidator(new QRegularExpressionValidator(allowed, this));
+    setValidator(new TCharacterValidator(QStringLiteral("0123456789+-.,eE "), this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TFloatSpinEdit::CheckChange);
 }
