@@ -129,6 +129,24 @@ TEST(Label, DoubleClickSignal)
     EXPECT_FALSE(label.grab().isNull()); // paints with its shadow
 }
 
+// Size hints are kept per text and font across labels: each label still gets its own.
+TEST(Label, SizeHintFollowsTextAndFont)
+{
+    TLabel shortText(QStringLiteral("Gun"));
+    TLabel longText(QStringLiteral("Gunner arc of fire"));
+    TLabel sameText(QStringLiteral("Gun"));
+    EXPECT_EQ(sameText.sizeHint(), shortText.sizeHint());
+    EXPECT_GT(longText.sizeHint().width(), shortText.sizeHint().width());
+    QFont larger = sameText.font();
+    larger.setPixelSize(40);
+    sameText.setFont(larger);
+    EXPECT_GT(sameText.sizeHint().height(), shortText.sizeHint().height());
+    shortText.setText(QStringLiteral("Gunner arc of fire"));
+    EXPECT_EQ(shortText.sizeHint(), longText.sizeHint());
+    shortText.setText(QStringLiteral("Gunner arc\nof fire"));
+    EXPECT_GT(shortText.sizeHint().height(), longText.sizeHint().height());
+}
+
 TEST(PaintBox, InvisibleSpotTakesDoubleClicks)
 {
     TPaintBox box;

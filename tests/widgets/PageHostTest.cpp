@@ -154,5 +154,23 @@ TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
     EXPECT_EQ(window.loads, 2);
 }
 
+TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndComesBackWhole)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TCountingWindow window(test::ServicesWith(boxes));
+    window.resize(200, 100);
+    window.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(window.pos() + QPoint(30, 20)); // moved by the user
+    const QRect placed = window.geometry();
+    window.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.testAttribute(Qt::WA_WState_Created); }));
+    window.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.geometry(), placed);
+    EXPECT_EQ(window.loads, 2);
+    EXPECT_FALSE(window.grab().isNull());
+}
+
 } // namespace
 } // namespace roder

@@ -531,7 +531,8 @@ QImage DrawBackground(TPicture kind)
 }
 
 // Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
-// another size (the splash page beside the intro, pages on a screen that is not the design one).
+// another size (the splash page beside the intro, pages in the panel's host). The drawn one is
+// let go once only the scaled one is in use, and drawn again should its size be asked for.
 // Kept at 16 bits a pixel: half the memory, and the grain hides the coarser steps.
 struct TCached {
     QImage drawn;
@@ -583,15 +584,18 @@ QImage SharedPicture(TPicture picture, QSize size)
 {
     constexpr QImage::Format Stored = QImage::Format_RGB16;
     TCached& cached = Cached(picture);
+    if (!cached.scaled.isNull() && cached.scaled.size() == size)
+        return cached.scaled;
     if (cached.drawn.isNull()) {
         cached.drawn = DrawPicture(picture).convertToFormat(Stored);
         ++cached.draws;
     }
     if (size == cached.drawn.size())
         return cached.drawn;
-    if (cached.scaled.size() != size)
-        cached.scaled =
-            cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(Stored);
+    cached.scaled = cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(Stored);
+    // Nothing shows the drawn size (pages in a smaller host): keep only the copy in use.
+    if (cached.drawn.isDetached())
+        cached.drawn = QImage();
     return cached.scaled;
 }
 

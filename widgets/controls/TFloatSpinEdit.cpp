@@ -1,7 +1,6 @@
 #include "widgets/controls/TFloatSpinEdit.h"
 
 #include <QLocale>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +25,7 @@ std::optional<double> ParseNumber(const QString& text)
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : TSpinField(parent)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+\\-.,eE ]*")), this));
+    setValidator(new TCharacterValidator(QStringLiteral("0123456789+-.,eE "), this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TFloatSpinEdit::CheckChange);
 }

@@ -1,5 +1,6 @@
 #include "widgets/controls/TLabel.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,9 +11,11 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
-TLabel::TLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+TLabel::TLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
+    // The format first: set after the text, it would lay the text out a second time.
     setTextFormat(Qt::PlainText);
+    setText(text);
 }
 
 void TLabel::SetShadow(TTextShadow shadow)
@@ -28,8 +31,22 @@ void TLabel::SetOpaque(bool opaque)
 
 QSize TLabel::sizeHint() const
 {
-    // Room for the shadow on both sides.
-    return QLabel::sizeHint() + QSize(2, 2);
+    // Pages are made afresh each time they open, with the same labels: each text is measured
+    // once per font and framing rather than once per label made.
+    static QHash<QString, QSize> measured;
+    if (!pixmap().isNull())
+        return QLabel::sizeHint() + QSize(2, 2);
+    const QMargins m = contentsMargins();
+    QString key = font().key();
+    for (qintptr n : {static_cast<qintptr>(alignment()), qintptr(wordWrap()), qintptr(margin()), qintptr(indent()),
+                      qintptr(frameWidth()), qintptr(m.left()), qintptr(m.top()), qintptr(m.right()),
+                      qintptr(m.bottom()), reinterpret_cast<qintptr>(style())})
+        key += QLatin1Char('|') + QString::number(n);
+    key += QLatin1Char('|') + text();
+    auto it = measured.constFind(key);
+    if (it == measured.constEnd())
+        it = measured.insert(key, QLabel::sizeHint() + QSize(2, 2)); // room for the shadow on both sides
+    return *it;
 }
 
 void TLabel::paintEvent(QPaintEvent* event)

@@ -1,7 +1,5 @@
 #include "widgets/controls/TSpinEdit.h"
 
-#include <QRegularExpressionValidator>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +7,7 @@ namespace roder {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : TSpinField(parent)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+-]*")), this));
+    setValidator(new TCharacterValidator(QStringLiteral("0123456789+-"), this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TSpinEdit::CheckChange);
 }

@@ -9,6 +9,14 @@
 
 namespace roder {
 
+QValidator::State TCharacterValidator::validate(QString& input, int&) const
+{
+    for (QChar c : input)
+        if (!m_allowed.contains(c))
+            return Invalid;
+    return Acceptable;
+}
+
 namespace {
 
 QToolButton* MakeSpinButton(QWidget* parent, Qt::ArrowType arrow)

@@ -3,10 +3,24 @@
 // The buttons and the Up/Down keys step by the small step, PageUp/PageDown by the large one;
 // held buttons repeat every 250 ms. Leaving the field brings its text into range.
 #include <QLineEdit>
+#include <QValidator>
+
+#include <utility>
 
 class QToolButton;
 
 namespace roder {
+
+// Lets through text made only of the given characters. Cheaper than a regular expression for
+// the fields of every fresh page.
+class TCharacterValidator : public QValidator {
+public:
+    TCharacterValidator(QString allowed, QObject* parent) : QValidator(parent), m_allowed(std::move(allowed)) {}
+    State validate(QString& input, int& position) const override;
+
+private:
+    QString m_allowed;
+};
 
 class TSpinField : public QLineEdit {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "widgets/layout/TProportionalScaler.h"
 
@@ -79,6 +80,19 @@ void TTopLevelWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         RunLoad([this] { FormShow(); });
+}
+
+void TTopLevelWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: it comes back as it was
+    // A closed window gives back its native window and the pixels kept for it; showing it
+    // again makes them anew. Not from inside the hiding itself, which still uses them.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+            destroy();
+    });
 }
 
 } // namespace roder
