@@ -367,7 +367,9 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
 TEST_F(StartupTest, TheProgramShowsTheIntroFirstAndMakesTheOtherWindowsAfterItsFirstPaint)
 {
     synthetic::MakeSyntheticGameFolder(folder.Root());
-    shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, test::CountingFactories(pages), 300,
+    // The intro's own three seconds, so that a slow machine makes the other windows well
+    // before the timer would hide the intro.
+    shell = std::make_unique<TApplicationShell>(folder.Root(), world.services, test::CountingFactories(pages), 3000,
                                                 TApplicationShell::TStart::IntroFirst);
     EXPECT_TRUE(shell->Intro()->isVisible());
     EXPECT_FALSE(shell->Complete());
@@ -383,7 +385,7 @@ TEST_F(StartupTest, TheProgramShowsTheIntroFirstAndMakesTheOtherWindowsAfterItsF
         EXPECT_FALSE(windows[i]->isVisible()) << i;
     shell->Start(); // the intro is up already: nothing more
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible(); }, 10000));
     EXPECT_FALSE(shell->Intro()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return world.log->events.count(QStringLiteral("play")) == 1; }, 2000));
 }

@@ -11,6 +11,7 @@
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
 
+#include <algorithm>
 #include <array>
 
 namespace roder {
@@ -75,10 +76,18 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
 
     // Once the panel is up, the other pages' pictures are drawn ahead, each once; the map
     // icon window, never shown, draws nothing.
-    QTest::qWait(300);
+    const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound,
+                              TPicture::FlyNow};
+    QTest::qWaitFor(
+        [&] {
+            const auto drawn = PictureDrawsNow();
+            return std::all_of(std::begin(ahead), std::end(ahead),
+                               [&](TPicture picture) { return drawn[static_cast<int>(picture)] >= 1; });
+        },
+        5000);
+    QTest::qWait(100); // time for a second drawing, were there one
     const auto now = PictureDrawsNow();
-    for (TPicture picture :
-         {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound, TPicture::FlyNow})
+    for (TPicture picture : ahead)
         EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
     EXPECT_EQ(now[static_cast<int>(TPicture::MapIcons)], atStart[static_cast<int>(TPicture::MapIcons)]);
 }
