@@ -2,6 +2,7 @@
 // user and what fires for code.
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,6 +180,17 @@ TEST(Backgrounds, GradientRunsFromTopLeftToBottomRightAndPicturesFillTheParent)
     EXPECT_LE(qRed(image.pixel(0, 0)), 141);
     EXPECT_GE(qRed(image.pixel(199, 99)), 203);
     EXPECT_LT(qRed(image.pixel(20, 10)), qRed(image.pixel(180, 90)));
+    // Kept between paints, the gradient still follows the size and matches one drawn afresh.
+    for (QSize size : {QSize(200, 100), QSize(260, 120)}) {
+        window.resize(size);
+        QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&fresh);
+        TGradientFill::Fill(painter, fresh.rect(), fill->From(), fill->To());
+        painter.end();
+        EXPECT_EQ(fill->grab().toImage().convertToFormat(fresh.format()), fresh) << size.width();
+        EXPECT_EQ(fill->grab(QRect(30, 20, 50, 40)).toImage().convertToFormat(fresh.format()),
+                  fresh.copy(30, 20, 50, 40));
+    }
 
     delete fill;
     QPixmap red(4, 4);

@@ -1,8 +1,11 @@
 #pragma once
 // Two-colour gradient background of a window, from the top-left corner to the bottom-right.
 #include <QColor>
+#include <QPixmap>
 
 #include "widgets/artwork/TBackdrop.h"
+
+class QPainter;
 
 namespace roder {
 
@@ -14,12 +17,16 @@ public:
     QColor From() const { return m_from; }
     QColor To() const { return m_to; }
 
+    // The gradient itself, as the widget draws it over `rect`.
+    static void Fill(QPainter& painter, const QRect& rect, const QColor& from, const QColor& to);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_from;
     QColor m_to;
+    QPixmap m_cache;
 };
 
 } // namespace roder
