@@ -17,6 +17,7 @@
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TPaintBox.h"
 #include "widgets/controls/TTrackBar.h"
+#include "widgets/controls/TextShadow.h"
 
 namespace roder {
 namespace {
@@ -115,6 +116,44 @@ TEST(TrackBar, RangeTicksAndClamp)
     QTest::keyClick(&bar, Qt::Key_Right);
     EXPECT_EQ(bar.Position(), 1);
     EXPECT_EQ(moves.count(), 3);
+}
+
+// Shadow copies share one layout of the text: the picture is the one QPainter draws when it
+// lays out each copy itself.
+TEST(TextShadow, SharedLayoutDrawsWhatPainterDraws)
+{
+    struct TCase {
+        QString text;
+        QRect rect;
+        int flags;
+        int pixelSize;
+    };
+    const QString longText = QStringLiteral("Click the button to check your resources.  ");
+    const TCase cases[] = {
+        {QStringLiteral("Gameplay"), {3, 2, 131, 45}, Qt::AlignCenter | Qt::TextShowMnemonic, 24},
+        {QStringLiteral("Launch\nQRX SP"), {3, 2, 131, 45}, Qt::AlignCenter | Qt::TextShowMnemonic, 16},
+        {longText, {1, 1, 90, 60}, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, 0},
+        {longText, {1, 1, 90, 20}, Qt::AlignLeft | Qt::AlignVCenter, 0},
+        {longText, {5, 4, 120, 30}, Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, 13},
+        {QStringLiteral(" TG Base "), {0, 0, 100, 30}, Qt::AlignHCenter | Qt::AlignTop, 0},
+        {QStringLiteral("&Save"), {0, 0, 100, 30}, Qt::AlignCenter | Qt::TextShowMnemonic, 0},
+    };
+    for (const TCase& c : cases)
+        for (TTextShadow shadow : {TTextShadow::None, TTextShadow::Raised, TTextShadow::Sunken}) {
+            QImage shared(140, 70, QImage::Format_RGB32);
+            QImage plain = shared;
+            QFont font;
+            if (c.pixelSize)
+                font.setPixelSize(c.pixelSize);
+            for (auto [image, draw] :
+                 {std::pair{&shared, &DrawShadowedText}, std::pair{&plain, &DrawShadowedTextPlainly}}) {
+                image->fill(QColor(120, 110, 80));
+                QPainter painter(image);
+                painter.setFont(font);
+                draw(painter, c.rect, c.flags, c.text, QColor(250, 240, 200), shadow);
+            }
+            EXPECT_EQ(shared, plain) << c.text.toStdString() << " " << c.flags << " " << int(shadow);
+        }
 }
 
 TEST(Label, DoubleClickSignal)
