@@ -85,8 +85,10 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && receiver->objectName() == g_watch.pageName && !g_watch.pageName.isEmpty())
-            g_watch.pagePainted = true;
+        // The page or any widget on it: an opaque backdrop spares the page itself its paint.
+        if (event->type() == QEvent::Paint && !g_watch.pageName.isEmpty())
+            for (QObject* o = receiver; o && !g_watch.pagePainted; o = o->parent())
+                g_watch.pagePainted = o->objectName() == g_watch.pageName;
         const bool handled = QApplication::notify(receiver, event);
         if (event->type() == QEvent::UpdateRequest && receiver == g_watch.window && g_watch.pagePainted &&
             !g_watch.flushed)

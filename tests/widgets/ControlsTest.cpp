@@ -240,6 +240,12 @@ TEST(Backgrounds, GradientRunsFromTopLeftToBottomRightAndPicturesFillTheParent)
     EXPECT_EQ(picture->geometry(), window.rect());
     EXPECT_EQ(window.grab().toImage().pixel(299, 149), QColor(Qt::red).rgb());
     EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Opaque backdrops spare Qt painting what they hide; a see-through one does not.
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_OpaquePaintEvent));
+    QPixmap clear(4, 4);
+    clear.fill(Qt::transparent);
+    EXPECT_FALSE(TBackgroundPicture(clear, &window).testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_FALSE(TGradientFill(QColor(0, 0, 0, 100), Qt::white, &window).testAttribute(Qt::WA_OpaquePaintEvent));
     (void)control;
 }
 

@@ -7,9 +7,14 @@ namespace roder {
 TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent)
     : TBackdrop(parent), m_picture(picture.toImage())
 {
+    // An opaque picture hides all behind it: Qt then paints nothing there.
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.hasAlphaChannel());
 }
 
-TBackgroundPicture::TBackgroundPicture(TPicture picture, QWidget* parent) : TBackdrop(parent), m_shared(picture) {}
+TBackgroundPicture::TBackgroundPicture(TPicture picture, QWidget* parent) : TBackdrop(parent), m_shared(picture)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // the program's pictures have no transparent parts
+}
 
 void TBackgroundPicture::paintEvent(QPaintEvent*)
 {

@@ -9,6 +9,7 @@ namespace roder {
 TGradientFill::TGradientFill(const QColor& from, const QColor& to, QWidget* parent)
     : TBackdrop(parent), m_from(from), m_to(to)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent, from.alpha() == 255 && to.alpha() == 255);
 }
 
 void TGradientFill::Fill(QPainter& painter, const QRect& rect, const QColor& from, const QColor& to)
