@@ -6,10 +6,6 @@
 
 namespace roder {
 
-namespace {
-constexpr int SharingViolation = 32; // ERROR_SHARING_VIOLATION
-}
-
 TExePatchFile::TExePatchFile(std::string gameFolder) : m_gameFolder(std::move(gameFolder)) {}
 
 void TExePatchFile::Open()
@@ -44,7 +40,7 @@ void TExePatchFile::BeforeFirstWrite()
 {
     // Windows will not let the running game's file be written; Linux would, under the game.
     if (platform::InUseElsewhere(m_path))
-        throw TInOutError(SharingViolation);
+        throw TInOutError(ioerr::SharingViolation);
     // Only the build whose tables these are is worth keeping; the windows write no other.
     if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue)
         platform::CopyToNewFile(m_path, m_gameFolder + ExeBackupName);

@@ -41,7 +41,6 @@ bool IsDirectory(const std::string& path)
 }
 
 // Windows codes of causes that have no code of their own in the error texts.
-constexpr int SharingViolation = 32;  // ERROR_SHARING_VIOLATION
 constexpr int OperationAborted = 995; // ERROR_OPERATION_ABORTED
 constexpr int DeviceError = 1117;     // ERROR_IO_DEVICE
 
@@ -71,7 +70,7 @@ int WindowsCode(int err, const std::string& path)
     case EISDIR:
         return ioerr::AccessDenied;
     case ETXTBSY: // a running program: Windows refuses it as a sharing violation
-        return SharingViolation;
+        return ioerr::SharingViolation;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -151,17 +150,19 @@ std::string CollapseDots(const std::string& path)
     return trailing ? result + '/' : result;
 }
 
-// The whole buffer, however many calls it takes; false on any failure.
-bool WriteAll(int fd, const std::string& contents)
+// The whole buffer, however many calls it takes; false on any failure, with errno 0 when
+// a write took nothing.
+bool WriteAll(int fd, const char* data, std::size_t n)
 {
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+    while (n > 0) {
+        errno = 0;
+        const ssize_t put = ::write(fd, data, n);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
             return false;
-        done += static_cast<std::size_t>(put);
+        data += put;
+        n -= static_cast<std::size_t>(put);
     }
     return true;
 }
@@ -460,7 +461,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     const int fd = CreateTemporary(temp);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, contents);
+    bool ok = WriteAll(fd, contents.data(), contents.size());
     if (ok && exists) {
         // The file stays its owner's, also when root edits it; a user who may not give
         // it away keeps it as their own.
@@ -530,17 +531,11 @@ ssize_t ReadFull(int fd, char* buffer, std::size_t n, std::uint64_t offset)
 
 void WriteFull(int fd, const char* data, std::size_t n, const std::string& path)
 {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, data, n);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            Fail(errno, path); // a full disk and a file too big alike: "Disk full"
-        if (put == 0)
-            throw TInOutError(ioerr::DiskFull);
-        data += put;
-        n -= static_cast<std::size_t>(put);
-    }
+    if (WriteAll(fd, data, n))
+        return;
+    if (errno != 0)
+        Fail(errno, path); // a full disk and a file too big alike: "Disk full"
+    throw TInOutError(ioerr::DiskFull);
 }
 
 void CopyBytes(int from, int to, const std::string& fromPath, const std::string& toPath)

@@ -78,13 +78,14 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     // icon window, never shown, draws nothing.
     const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound,
                               TPicture::FlyNow};
-    QTest::qWaitFor(
+    // The counts below tell whether they came; the wait only gives them the time.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             const auto drawn = PictureDrawsNow();
             return std::all_of(std::begin(ahead), std::end(ahead),
                                [&](TPicture picture) { return drawn[static_cast<int>(picture)] >= 1; });
         },
-        5000);
+        5000));
     QTest::qWait(100); // time for a second drawing, were there one
     const auto now = PictureDrawsNow();
     for (TPicture picture : ahead)

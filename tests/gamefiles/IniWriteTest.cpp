@@ -331,12 +331,7 @@ TEST(IniWriteFailure, FolderInPlaceOfFile)
 // since root may write and read anything.
 int RunAsOwner(const test::TempFolder& dir, const std::function<int()>& check)
 {
-    if (::geteuid() != 0)
-        return check();
-    for (const std::string& path : {dir.Root(), dir.Path("rb2sim.ini")})
-        if (::chown(path.c_str(), test::kNobody, test::kNobody) != 0)
-            return 127;
-    return test::RunAsUser(test::kNobody, check);
+    return test::RunAsOwnerOf({dir.Root(), dir.Path("rb2sim.ini")}, check);
 }
 
 TEST(IniWriteFailure, UnwritableFolder)
