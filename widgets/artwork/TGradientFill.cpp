@@ -22,18 +22,11 @@ void TGradientFill::Fill(QPainter& painter, const QRect& rect, const QColor& fro
 
 void TGradientFill::paintEvent(QPaintEvent* event)
 {
-    // A window repaints its backdrop behind every page it shows: the gradient is worked out
-    // once per size and then only copied where the window asks.
-    const qreal ratio = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size() || m_cache.devicePixelRatio() != ratio) {
-        m_cache = QPixmap((QSizeF(size()) * ratio).toSize());
-        m_cache.setDevicePixelRatio(ratio);
-        QPainter cachePainter(&m_cache);
-        Fill(cachePainter, rect(), m_from, m_to);
-    }
+    // Drawn where the window asks rather than kept as a picture: a window-sized copy would hold
+    // megabytes for a repaint that pages, being opaque, mostly spare it.
     QPainter painter(this);
-    for (const QRect& r : event->region())
-        painter.drawPixmap(r, m_cache, QRectF(QRectF(r).topLeft() * ratio, QSizeF(r.size()) * ratio));
+    painter.setClipRegion(event->region());
+    Fill(painter, rect(), m_from, m_to);
 }
 
 } // namespace roder

@@ -1,7 +1,6 @@
 #pragma once
 // Two-colour gradient background of a window, from the top-left corner to the bottom-right.
 #include <QColor>
-#include <QPixmap>
 
 #include "widgets/artwork/TBackdrop.h"
 
@@ -26,7 +25,6 @@ protected:
 private:
     QColor m_from;
     QColor m_to;
-    QPixmap m_cache;
 };
 
 } // namespace roder
