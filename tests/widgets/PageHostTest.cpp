@@ -164,7 +164,8 @@ TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndComesBackWhole)
     window.move(window.pos() + QPoint(30, 20)); // moved by the user
     const QRect placed = window.geometry();
     window.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.testAttribute(Qt::WA_WState_Created); }));
+    // Qt itself ends the surface on close but keeps the window object and its pixel buffer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() && !window.backingStore(); }));
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.geometry(), placed);

@@ -88,9 +88,10 @@ void TTopLevelWindow::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return; // minimised: it comes back as it was
     // A closed window gives back its native window and the pixels kept for it; showing it
-    // again makes them anew. Not from inside the hiding itself, which still uses them.
+    // again makes them anew. Not from inside the hiding itself, which still uses them. Closing
+    // has Qt end the native surface itself, but it keeps the window object and its pixels.
     QTimer::singleShot(0, this, [this] {
-        if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+        if (!isVisible() && (testAttribute(Qt::WA_WState_Created) || windowHandle() || backingStore()))
             destroy();
     });
 }
