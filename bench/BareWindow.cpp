@@ -1,11 +1,14 @@
 // The yardstick for the panel's start-up and memory: a bare Qt Widgets window of the intro's
 // size, built with the same compiler, flags and libraries. With --rss it prints its resident
-// memory in KiB once it has been on screen for a moment, and ends.
+// memory in KiB once it has been on screen for a moment, and ends; sizes after --rss (WxH)
+// put that many windows on screen instead of the one.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -13,10 +16,21 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Bare window"));
-    window.resize(800, 600);
-    window.show();
+    std::vector<QSize> sizes;
+    for (int i = 2; i < argc; ++i) {
+        int w = 0, h = 0;
+        if (std::sscanf(argv[i], "%dx%d", &w, &h) == 2)
+            sizes.emplace_back(w, h);
+    }
+    if (sizes.empty())
+        sizes.emplace_back(800, 600);
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const QSize& size : sizes) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->setWindowTitle(QStringLiteral("Bare window"));
+        windows.back()->resize(size);
+        windows.back()->show();
+    }
     if (argc > 1 && std::strcmp(argv[1], "--rss") == 0) {
         QTimer::singleShot(500, [] {
             long pages = 0, resident = 0;

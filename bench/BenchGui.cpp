@@ -28,6 +28,7 @@
 
 #include <xcb/xcb.h>
 
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -35,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SetUpApplication.h"
 #include "app/TApplicationShell.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -61,6 +64,40 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// With RODER_BENCH_SMAPS set, where the resident memory lies, by mapping, to standard error.
+void PrintResidentByMapping()
+{
+    std::map<std::string, long> kib;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            const std::size_t slash = line.find_first_of("/[");
+            name = slash == std::string::npos ? "[anon]" : line.substr(slash);
+            if (name.find("memfd") != std::string::npos)
+                std::fprintf(stderr, "map %s\n", line.c_str());
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kib[name] += std::atol(line.c_str() + 4);
+            if (name.find("memfd") != std::string::npos)
+                std::fprintf(stderr, "   %s\n", line.c_str());
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) || w->isVisible() || w->backingStore())
+            std::fprintf(stderr, "window %s %dx%d visible=%d store=%d\n", qPrintable(w->objectName()), w->width(),
+                         w->height(), w->isVisible(), w->backingStore() != nullptr);
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [n, k] : kib)
+        sorted.emplace_back(k, n);
+    std::sort(sorted.rbegin(), sorted.rend());
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr, "malloc: in use %zu KiB, free in arena %zu KiB, mapped %zu KiB\n", heap.uordblks / 1024,
+                 heap.fordblks / 1024, heap.hblkhd / 1024);
+    for (const auto& [k, n] : sorted)
+        if (k >= 64)
+            std::fprintf(stderr, "%8ld KiB  %s\n", k, n.c_str());
 }
 
 long ResidentKiB()
@@ -304,8 +341,10 @@ int ChildPages(const char* key)
     return 0;
 }
 
-// Every page and separate window opened once, the menu sound playing.
-int ChildResident()
+// Every page and separate window opened once, the menu sound playing. `keepOpen`: the three
+// separate windows stay on screen together; otherwise each is closed again, as a player does
+// before opening the next, and the panel is the one window left, as in the bare program.
+int ChildResident(bool keepOpen)
 {
     TPanelRun run(true);
     roder::TForm2* panel = run.Panel();
@@ -317,9 +356,24 @@ int ChildResident()
     for (roder::TTopLevelWindow* window : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow}) {
         window->Open();
         Settle(150);
+        if (!keepOpen) {
+            window->close();
+            Settle(50);
+            if (std::getenv("RODER_BENCH_SMAPS"))
+                std::fprintf(stderr, "closed %s created=%d store=%d handle=%d\n", qPrintable(window->objectName()),
+                             window->testAttribute(Qt::WA_WState_Created), window->backingStore() != nullptr,
+                             window->windowHandle() != nullptr);
+        }
     }
     Settle(500);
+    if (std::getenv("RODER_BENCH_SMAPS"))
+        PrintResidentByMapping();
     std::printf("rss_kib=%ld\n", ResidentKiB());
+    if (std::getenv("RODER_BENCH_SMAPS")) {
+        // What is live now shows as a leak to a heap profiler.
+        std::fflush(stdout);
+        _exit(0);
+    }
     return 0;
 }
 
@@ -341,11 +395,14 @@ int ChildSound()
 int RunChild(int argc, char** argv)
 {
     TBenchApplication app(argc, argv);
+    roder::SetUpApplication(app);
     const std::string mode = argv[1];
     if (mode == "--child=pages" && argc > 2)
         return ChildPages(argv[2]);
     if (mode == "--child=resident")
-        return ChildResident();
+        return ChildResident(false);
+    if (mode == "--child=resident-all-open")
+        return ChildResident(true);
     if (mode == "--child=sound")
         return ChildSound();
     return 2;
@@ -558,6 +615,8 @@ void PrintSummary()
             "<= 2x plain page, <= 10 ms");
     }
     Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "<= 1.6x bare window");
+    Row("resident, windows open together", Median("rss/roder-all-open"), Median("rss/bare-all-open"), "MiB",
+        "(bare windows of the same sizes)");
     Row("menu sound start (UI thread)", Median("sound_start"), std::nullopt, "ms", "<= 2 ms");
     const auto output = Median("sound_output");
     std::printf("audio output found: %s\n", output ? (*output > 0 ? "yes" : "no") : "unknown");
@@ -615,6 +674,12 @@ int main(int argc, char** argv)
         fix(benchmark::RegisterBenchmark((std::string("PageOpen/") + k.key).c_str(), BM_PageOpen, k.key));
     fix(benchmark::RegisterBenchmark("Resident/roder", BM_Resident, SelfPath() + " --child=resident", "roder"));
     fix(benchmark::RegisterBenchmark("Resident/bare", BM_Resident, std::string(BARE_BIN) + " --rss", "bare"));
+    fix(benchmark::RegisterBenchmark("ResidentAllOpen/roder", BM_Resident, SelfPath() + " --child=resident-all-open",
+                                     "roder-all-open"));
+    // The same windows on screen at once, at the panel's sizes, in the bare program.
+    fix(benchmark::RegisterBenchmark("ResidentAllOpen/bare", BM_Resident,
+                                     std::string(BARE_BIN) + " --rss 825x716 800x600 800x600 800x600",
+                                     "bare-all-open"));
     fix(benchmark::RegisterBenchmark("MenuSoundStart", BM_MenuSoundStart));
 
     benchmark::Initialize(&argc, argv);

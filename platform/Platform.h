@@ -67,6 +67,11 @@ inline constexpr const char* TempSuffix = ".roder-new";
 bool ReadWholeFile(const std::string& path, std::string& contents);
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
 
+// Large blocks (pictures, pixel buffers) get memory of their own that goes back to the OS
+// when they are freed. The C library otherwise raises that limit after the first such block,
+// and the freed pictures of start-up stay as holes in the heap for the rest of the run.
+void ReturnLargeBlocksToTheSystem();
+
 // Folder of the running program's own file, with a trailing separator.
 std::string ProgramFolder();
 char PathSeparator();

@@ -4,6 +4,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -478,6 +481,13 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     if (::close(fd) != 0)
         ok = false;
     return ok && SyncFolder(ParentOf(target));
+}
+
+void ReturnLargeBlocksToTheSystem()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024); // a fixed limit: no longer raised on the fly
+#endif
 }
 
 std::string ProgramFolder()

@@ -339,6 +339,11 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     return ok;
 }
 
+void ReturnLargeBlocksToTheSystem()
+{
+    // The Windows heap already gives large blocks address space of their own.
+}
+
 std::string ProgramFolder()
 {
     std::wstring buffer(MAX_PATH, L'\0');

@@ -1,0 +1,18 @@
+#include "app/SetUpApplication.h"
+
+#include <QApplication>
+
+#include "platform/Platform.h"
+#include "services/AppTitle.h"
+#include "widgets/layout/THintController.h"
+
+namespace roder {
+
+void SetUpApplication(QApplication& app)
+{
+    platform::ReturnLargeBlocksToTheSystem();
+    QApplication::setApplicationName(ApplicationTitle());
+    InstallHintWindow(app);
+}
+
+} // namespace roder
