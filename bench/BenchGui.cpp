@@ -66,7 +66,8 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// With RODER_BENCH_SMAPS set, where the resident memory lies, by mapping, to standard error.
+// With RODER_BENCH_SMAPS set: the windows holding pixel buffers, the heap, and where the
+// resident memory lies by mapping, to standard error.
 void PrintResidentByMapping()
 {
     std::map<std::string, long> kib;
@@ -76,12 +77,8 @@ void PrintResidentByMapping()
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
             const std::size_t slash = line.find_first_of("/[");
             name = slash == std::string::npos ? "[anon]" : line.substr(slash);
-            if (name.find("memfd") != std::string::npos)
-                std::fprintf(stderr, "map %s\n", line.c_str());
         } else if (line.rfind("Rss:", 0) == 0) {
             kib[name] += std::atol(line.c_str() + 4);
-            if (name.find("memfd") != std::string::npos)
-                std::fprintf(stderr, "   %s\n", line.c_str());
         }
     }
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -359,10 +356,6 @@ int ChildResident(bool keepOpen)
         if (!keepOpen) {
             window->close();
             Settle(50);
-            if (std::getenv("RODER_BENCH_SMAPS"))
-                std::fprintf(stderr, "closed %s created=%d store=%d handle=%d\n", qPrintable(window->objectName()),
-                             window->testAttribute(Qt::WA_WState_Created), window->backingStore() != nullptr,
-                             window->windowHandle() != nullptr);
         }
     }
     Settle(500);
