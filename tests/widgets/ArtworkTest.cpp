@@ -4,7 +4,10 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <utility>
 
 #include "widgets/artwork/Artwork.h"
 
@@ -36,6 +39,37 @@ TEST(Artwork, PicturesHaveTheirSizeAndContentAndComeOutTheSameEachTime)
     }
     // Each page has its own picture.
     EXPECT_NE(DrawPicture(TPicture::Graphics), DrawPicture(TPicture::Sound));
+}
+
+// Kept at a byte a pixel, a picture stays as close to its drawing as a 16-bit copy would be:
+// the mean error no larger, no pixel far off.
+TEST(Artwork, CompactPicturesKeepTheirColours)
+{
+    auto errors = [](const QImage& drawn, const QImage& kept) {
+        const QImage copy = kept.convertToFormat(QImage::Format_RGB32);
+        double squares = 0;
+        int largest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = copy.pixel(x, y);
+                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    squares += d * d;
+                    largest = std::max(largest, std::abs(d));
+                }
+            }
+        return std::pair(squares / (drawn.width() * drawn.height() * 3.0), largest);
+    };
+    for (TPicture picture : kPictures) {
+        const QImage drawn = DrawPicture(picture).convertToFormat(QImage::Format_RGB32);
+        const QImage compact = CompactPicture(drawn);
+        EXPECT_EQ(compact.format(), QImage::Format_Indexed8);
+        EXPECT_LE(compact.colorCount(), 256);
+        EXPECT_EQ(compact, CompactPicture(drawn)); // the same on every run
+        const auto [compactMean, compactLargest] = errors(drawn, compact);
+        const auto [sixteenMean, sixteenLargest] = errors(drawn, drawn.convertToFormat(QImage::Format_RGB16));
+        EXPECT_LE(compactMean, sixteenMean) << static_cast<int>(picture);
+        EXPECT_LE(compactLargest, 24) << static_cast<int>(picture);
+    }
 }
 
 // The numbers behind every picture are our own arithmetic, so they are fixed on every
@@ -70,7 +104,7 @@ TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
     const QImage second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
     EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
     EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
-    EXPECT_EQ(first, DrawPicture(TPicture::FlyNow).convertToFormat(QImage::Format_RGB16));
+    EXPECT_EQ(first, CompactPicture(DrawPicture(TPicture::FlyNow)));
 
     const QImage larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
     EXPECT_EQ(larger.size(), QSize(1000, 750));

@@ -533,7 +533,7 @@ QImage DrawBackground(TPicture kind)
 // Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
 // another size (the splash page beside the intro, pages in the panel's host). The drawn one is
 // let go once only the scaled one is in use, and drawn again should its size be asked for.
-// Kept at 16 bits a pixel: half the memory, and the grain hides the coarser steps.
+// Kept in 256 colours of their own: a quarter of the memory (the intro's, briefly, at 16 bits).
 struct TCached {
     QImage drawn;
     QImage scaled;
@@ -575,6 +575,129 @@ std::vector<std::int8_t> NoiseTile(double grain)
     return tile;
 }
 
+namespace {
+
+// A box of the colour cube, as 5-bit-per-channel bins, cut at the median of its longest side.
+struct TColourBox {
+    std::vector<int> bins;
+    long population = 0;
+    int channel = 0; // the longest side
+    int range = 0;
+};
+
+int BinChannel(int bin, int channel)
+{
+    return (bin >> (10 - 5 * channel)) & 31;
+}
+
+TColourBox MakeBox(std::vector<int> bins, const std::vector<long>& count)
+{
+    TColourBox box;
+    box.bins = std::move(bins);
+    for (int bin : box.bins)
+        box.population += count[static_cast<std::size_t>(bin)];
+    for (int channel = 0; channel < 3; ++channel) {
+        int low = 31, high = 0;
+        for (int bin : box.bins) {
+            low = std::min(low, BinChannel(bin, channel));
+            high = std::max(high, BinChannel(bin, channel));
+        }
+        if (high - low > box.range || channel == 0) {
+            box.range = high - low;
+            box.channel = channel;
+        }
+    }
+    return box;
+}
+
+int Bin(QRgb p)
+{
+    return (qRed(p) >> 3) << 10 | (qGreen(p) >> 3) << 5 | (qBlue(p) >> 3);
+}
+
+} // namespace
+
+QImage CompactPicture(const QImage& picture)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<long> count(32768, 0);
+    std::vector<double> sum(32768 * 3, 0.0);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const auto bin = static_cast<std::size_t>(Bin(line[x]));
+            ++count[bin];
+            sum[bin * 3] += qRed(line[x]);
+            sum[bin * 3 + 1] += qGreen(line[x]);
+            sum[bin * 3 + 2] += qBlue(line[x]);
+        }
+    }
+    std::vector<int> used;
+    for (int bin = 0; bin < 32768; ++bin)
+        if (count[static_cast<std::size_t>(bin)] > 0)
+            used.push_back(bin);
+    std::vector<TColourBox> boxes;
+    boxes.push_back(MakeBox(std::move(used), count));
+    while (boxes.size() < 256) {
+        // The box with the most pixels over the widest span is cut next.
+        auto widest = std::max_element(boxes.begin(), boxes.end(), [](const TColourBox& a, const TColourBox& b) {
+            return static_cast<long long>(a.range) * a.population < static_cast<long long>(b.range) * b.population;
+        });
+        if (widest->range == 0)
+            break;
+        std::vector<int> bins = std::move(widest->bins);
+        const int channel = widest->channel;
+        const long half = widest->population / 2;
+        std::sort(bins.begin(), bins.end(),
+                  [channel](int a, int b) { return BinChannel(a, channel) < BinChannel(b, channel); });
+        std::size_t cut = 1;
+        for (long below = count[static_cast<std::size_t>(bins[0])];
+             cut + 1 < bins.size() && below + count[static_cast<std::size_t>(bins[cut])] <= half; ++cut)
+            below += count[static_cast<std::size_t>(bins[cut])];
+        std::vector<int> upper(bins.begin() + static_cast<std::ptrdiff_t>(cut), bins.end());
+        bins.resize(cut);
+        *widest = MakeBox(std::move(bins), count);
+        boxes.push_back(MakeBox(std::move(upper), count));
+    }
+    // Each box's colour is the mean of its pixels; each bin takes the nearest of those colours.
+    QList<QRgb> colours;
+    for (const TColourBox& box : boxes) {
+        double r = 0, g = 0, b = 0;
+        for (int bin : box.bins) {
+            r += sum[static_cast<std::size_t>(bin) * 3];
+            g += sum[static_cast<std::size_t>(bin) * 3 + 1];
+            b += sum[static_cast<std::size_t>(bin) * 3 + 2];
+        }
+        const double n = static_cast<double>(box.population);
+        colours << qRgb(static_cast<int>(r / n + 0.5), static_cast<int>(g / n + 0.5), static_cast<int>(b / n + 0.5));
+    }
+    std::vector<std::uint8_t> nearest(32768, 0);
+    for (const TColourBox& box : boxes)
+        for (int bin : box.bins) {
+            const auto at = static_cast<std::size_t>(bin) * 3;
+            const double n = static_cast<double>(count[static_cast<std::size_t>(bin)]);
+            const double r = sum[at] / n, g = sum[at + 1] / n, b = sum[at + 2] / n;
+            double best = 1e18;
+            for (int i = 0; i < colours.size(); ++i) {
+                const double dr = r - qRed(colours[i]), dg = g - qGreen(colours[i]), db = b - qBlue(colours[i]);
+                const double distance = dr * dr + dg * dg + db * db;
+                if (distance < best) {
+                    best = distance;
+                    nearest[static_cast<std::size_t>(bin)] = static_cast<std::uint8_t>(i);
+                }
+            }
+        }
+    QImage compact(source.size(), QImage::Format_Indexed8);
+    compact.setColorTable(colours);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* out = compact.scanLine(y);
+        for (int x = 0; x < source.width(); ++x)
+            out[x] = nearest[static_cast<std::size_t>(Bin(line[x]))];
+    }
+    return compact;
+}
+
 QImage DrawPicture(TPicture picture)
 {
     return picture == TPicture::Intro ? DrawIntro() : DrawBackground(picture);
@@ -582,17 +705,22 @@ QImage DrawPicture(TPicture picture)
 
 QImage SharedPicture(TPicture picture, QSize size)
 {
-    constexpr QImage::Format Stored = QImage::Format_RGB16;
+    // The intro's picture is on the way to the first paint and let go a few seconds later:
+    // it is spared the colour search and kept at 16 bits. The others stay for the run.
+    auto keep = [picture](const QImage& image) {
+        return picture == TPicture::Intro ? image.convertToFormat(QImage::Format_RGB16) : CompactPicture(image);
+    };
     TCached& cached = Cached(picture);
     if (!cached.scaled.isNull() && cached.scaled.size() == size)
         return cached.scaled;
     if (cached.drawn.isNull()) {
-        cached.drawn = DrawPicture(picture).convertToFormat(Stored);
+        cached.drawn = keep(DrawPicture(picture));
         ++cached.draws;
     }
     if (size == cached.drawn.size())
         return cached.drawn;
-    cached.scaled = cached.drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(Stored);
+    cached.scaled = keep(cached.drawn.convertToFormat(QImage::Format_RGB32)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     // Nothing shows the drawn size (pages in a smaller host): keep only the copy in use.
     if (cached.drawn.isDetached())
         cached.drawn = QImage();

@@ -26,6 +26,10 @@ int PictureDraws(TPicture picture);
 // The picture drawn anew, 800 x 600; the same on every run.
 QImage DrawPicture(TPicture picture);
 
+// The picture in 256 colours chosen for it (median cut), a byte a pixel: how shared pictures
+// are kept. Qt draws it as fast as a 16-bit one, and it comes closer to the original.
+QImage CompactPicture(const QImage& picture);
+
 // The generator the pictures are drawn with: the same numbers on every platform and library.
 class TRandom {
 public:
