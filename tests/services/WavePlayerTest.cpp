@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,10 +229,11 @@ TEST(WavePlayer, NeverWaitsForASoundServerThatDoesNotAnswer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.AllGone(); }, 20000)) << server.Connections();
 }
 
-// A real sound server of the test's own with a null output, so that sound really flows.
+// A real sound server of the test's own, with a null output so that sound really flows, or
+// with no output at all.
 class TPrivateServer {
 public:
-    TPrivateServer()
+    explicit TPrivateServer(bool withOutput = true)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty())
@@ -242,11 +244,15 @@ public:
         environment.remove(QStringLiteral("PULSE_SERVER"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program,
-                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                         QStringLiteral("--load=module-null-sink"),
-                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + Socket()});
+        QStringList arguments{QStringLiteral("-n"),
+                              QStringLiteral("--daemonize=no"),
+                              QStringLiteral("--exit-idle-time=-1"),
+                              QStringLiteral("--use-pid-file=no"),
+                              QStringLiteral("--log-level=error"),
+                              QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + Socket()};
+        if (withOutput)
+            arguments << QStringLiteral("--load=module-null-sink");
+        m_process.start(program, arguments);
         m_started = m_process.waitForStarted(20000) &&
                     QTest::qWaitFor(
                         [&] { return QFileInfo::exists(Socket()) || m_process.state() != QProcess::Running; }, 20000) &&
@@ -270,6 +276,20 @@ private:
     QProcess m_process;
     bool m_started = false;
 };
+
+// Runs the calling test again in a child whose sound server is a private one: false here
+// (skipped without pulseaudio), true in the child.
+bool RunsWithPrivateServer(bool withOutput = true)
+{
+    if (qEnvironmentVariableIsSet(ChildVariable))
+        return true;
+    TPrivateServer server(withOutput);
+    if (server.Started())
+        RunsInChild(server.Address(), server.Pid());
+    else
+        [] { GTEST_SKIP() << "no pulseaudio to run"; }();
+    return false;
+}
 
 struct TSinkInput {
     std::string name;
@@ -324,10 +344,7 @@ std::optional<std::vector<TSinkInput>> OurSinkInputs()
 
 TEST(WavePlayer, LoopsThroughASoundServerUntilStopped)
 {
-    TPrivateServer server;
-    if (!server.Started())
-        GTEST_SKIP() << "no pulseaudio to run";
-    if (!RunsInChild(server.Address()))
+    if (!RunsWithPrivateServer())
         return;
 
     QTemporaryDir folder;
@@ -360,10 +377,7 @@ TEST(WavePlayer, LoopsThroughASoundServerUntilStopped)
 // again with no server there, and no crash.
 TEST(WavePlayer, SilentOnceTheSoundServerIsGone)
 {
-    TPrivateServer server;
-    if (!server.Started())
-        GTEST_SKIP() << "no pulseaudio to run";
-    if (!RunsInChild(server.Address(), server.Pid()))
+    if (!RunsWithPrivateServer())
         return;
 
     QTemporaryDir folder;
@@ -382,6 +396,22 @@ TEST(WavePlayer, SilentOnceTheSoundServerIsGone)
     EXPECT_FALSE(player.Playing());
     EXPECT_EQ(player.BytesFed(), 0u);
     player.Stop();
+}
+
+// A server without any output refuses the stream: silence, and the player still ends.
+TEST(WavePlayer, SilentWhenTheServerHasNoOutput)
+{
+    if (!RunsWithPrivateServer(false))
+        return;
+
+    QTemporaryDir folder;
+    auto player = std::make_unique<TWavePlayer>();
+    player->Load(MenuWave(folder));
+    player->PlayLooped();
+    QTest::qWait(500);
+    EXPECT_FALSE(player->Playing());
+    EXPECT_EQ(player->BytesFed(), 0u);
+    player.reset();
 }
 
 } // namespace
