@@ -17,8 +17,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -381,7 +379,7 @@ int ChildSound()
     player.PlayLooped();
     const double ms = Ms(Clock::now() - start);
     Settle(300);
-    std::printf("start_ms=%.4f\naudio_output=%d\n", ms, QMediaDevices::defaultAudioOutput().isNull() ? 0 : 1);
+    std::printf("start_ms=%.4f\naudio_output=%d\n", ms, player.Playing() ? 1 : 0);
     return 0;
 }
 

@@ -1,23 +1,31 @@
 #include "services/TWavePlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QDeadlineTimer>
-#include <QIODevice>
-#include <QMediaDevices>
-#include <QThread>
+#include <pulse/context.h>
+#include <pulse/sample.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace roder {
 
 namespace {
 
-// How long the end of the program waits for the output to close; a server that does not
-// answer is not waited for longer, the output then ends with the process.
-constexpr int ShutdownWaitMs = 1000;
+// How long the end of the player waits for the output to let go of the server. Closing a
+// connection takes no time; only an output stuck in a blocking call of the client library
+// (a name lookup, say) makes it wait this long, and it is then left to end with the process.
+constexpr auto ShutdownWait = std::chrono::milliseconds(250);
+
+// What the server is asked to hold ahead of the listener: short enough that little of the
+// shared memory pool is ever touched, long enough not to underrun on a busy machine.
+constexpr pa_usec_t BufferUs = 250'000;
 
 std::uint32_t Le(const QByteArray& bytes, qsizetype at, int size)
 {
@@ -27,78 +35,290 @@ std::uint32_t Le(const QByteArray& bytes, qsizetype at, int size)
     return value;
 }
 
-std::optional<QAudioFormat::SampleFormat> SampleFormat(std::uint32_t tag, std::uint32_t bits)
+std::optional<TSampleFormat> SampleFormat(std::uint32_t tag, std::uint32_t bits)
 {
     constexpr std::uint32_t Pcm = 1, Float = 3;
     if (tag == Pcm && bits == 8)
-        return QAudioFormat::UInt8;
+        return TSampleFormat::UInt8;
     if (tag == Pcm && bits == 16)
-        return QAudioFormat::Int16;
+        return TSampleFormat::Int16;
     if (tag == Pcm && bits == 32)
-        return QAudioFormat::Int32;
+        return TSampleFormat::Int32;
     if (tag == Float && bits == 32)
-        return QAudioFormat::Float;
+        return TSampleFormat::Float;
     return std::nullopt;
 }
 
-// The samples, given out over and over: the sink pulls from it and never comes to an end.
-class TLoopDevice : public QIODevice {
-public:
-    TLoopDevice(QByteArray file, const TWaveSamples& samples, QObject* parent)
-        : QIODevice(parent), m_file(std::move(file)), m_begin(samples.offset), m_size(samples.size)
-    {
-        open(QIODevice::ReadOnly);
+pa_sample_format_t PulseFormat(TSampleFormat format)
+{
+    switch (format) {
+    case TSampleFormat::UInt8:
+        return PA_SAMPLE_U8;
+    case TSampleFormat::Int16:
+        return PA_SAMPLE_S16LE;
+    case TSampleFormat::Int32:
+        return PA_SAMPLE_S32LE;
+    case TSampleFormat::Float:
+        return PA_SAMPLE_FLOAT32LE;
     }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_size + QIODevice::bytesAvailable(); }
+    return PA_SAMPLE_INVALID;
+}
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        qint64 done = 0;
-        while (done < maxSize) {
-            const qint64 n = std::min(maxSize - done, m_size - m_at);
-            std::memcpy(data + done, m_file.constData() + m_begin + m_at, static_cast<std::size_t>(n));
-            done += n;
-            m_at = (m_at + n) % m_size;
-        }
-        return done;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_file;
-    qint64 m_begin;
-    qint64 m_size;
-    qint64 m_at = 0;
+struct TSound {
+    QByteArray file;
+    TWaveSamples samples;
 };
 
 } // namespace
 
-// Lives on the player's thread; everything it does may wait on the sound server.
-class TSoundOutput : public QObject {
+// The connection to the sound server. The windows only post what they want and wake the
+// client library's thread through a pipe; they never take the library's lock, which its
+// thread may hold while it waits. Everything below the request lives on that thread.
+class TSoundOutput {
 public:
-    void Play(const QByteArray& file, const TWaveSamples& samples)
+    static TSoundOutput* Start()
     {
-        Stop();
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return; // nowhere to play it: silent
-        m_source = std::make_unique<TLoopDevice>(file, samples, nullptr);
-        m_sink = std::make_unique<QAudioSink>(device, samples.format);
-        m_sink->start(m_source.get());
-    }
-    void Stop()
-    {
-        if (m_sink)
-            m_sink->stop();
-        m_sink.reset(); // before the samples it reads
-        m_source.reset();
+        auto* output = new TSoundOutput;
+        if (!output->Begin()) {
+            output->Free();
+            return nullptr;
+        }
+        return output;
     }
 
+    void Want(std::optional<TSound> sound)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_wanted = std::move(sound);
+            ++m_wantedId;
+        }
+        Wake();
+    }
+
+    // Ends the output; it frees itself once its thread has let go of the server.
+    void Close()
+    {
+        std::unique_lock lock(m_mutex);
+        m_closing = true;
+        lock.unlock();
+        Wake();
+        lock.lock();
+        if (!m_ended.wait_for(lock, ShutdownWait, [this] { return m_done; }))
+            return; // stuck in the library: left to the end of the process
+        lock.unlock();
+        Free();
+    }
+
+    std::atomic<bool> playing{false};
+    std::atomic<std::uint64_t> fed{0};
+
 private:
-    std::unique_ptr<TLoopDevice> m_source;
-    std::unique_ptr<QAudioSink> m_sink;
+    TSoundOutput() = default;
+    ~TSoundOutput() = default;
+
+    bool Begin()
+    {
+        if (pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0)
+            return false;
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop)
+            return false;
+        pa_threaded_mainloop_set_name(m_loop, "menu sound");
+        m_api = pa_threaded_mainloop_get_api(m_loop);
+        // Set up before the thread runs, so without its lock.
+        m_api->io_new(m_api, m_wake[0], PA_IO_EVENT_INPUT, &OnWake, this);
+        return pa_threaded_mainloop_start(m_loop) == 0;
+    }
+
+    void Free()
+    {
+        if (m_loop)
+            pa_threaded_mainloop_free(m_loop); // its thread has ended or is about to
+        for (int fd : m_wake)
+            if (fd >= 0)
+                close(fd);
+        delete this;
+    }
+
+    void Wake()
+    {
+        const char byte = 0;
+        (void)!write(m_wake[1], &byte, 1); // a full pipe wakes the thread all the same
+    }
+
+    // ------------------------------------------------------------ on the library's thread
+
+    static void OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self)
+    {
+        char bytes[64];
+        while (read(fd, bytes, sizeof bytes) > 0) {
+        }
+        static_cast<TSoundOutput*>(self)->Apply();
+    }
+
+    // Brings the connection in line with what the windows want.
+    void Apply()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_closing) {
+            lock.unlock();
+            DropContext();
+            m_api->quit(m_api, 0);
+            lock.lock();
+            m_done = true;
+            m_ended.notify_all();
+            return;
+        }
+        if (m_wantedId != m_currentId) {
+            DropStream();
+            m_current = m_wanted;
+            m_currentId = m_wantedId;
+            m_at = 0;
+            fed = 0;
+        }
+        lock.unlock();
+        if (!m_current || m_gaveUpId == m_currentId) {
+            DropContext(); // stopped or silent: nothing more to say to the server
+            return;
+        }
+        if (!m_context)
+            Connect();
+        else if (!m_stream && pa_context_get_state(m_context) == PA_CONTEXT_READY)
+            OpenStream();
+    }
+
+    // Apply on the next turn of the loop, not from inside one of the library's callbacks,
+    // where letting go of the context or stream that called would pull it from under it.
+    void Later()
+    {
+        pa_mainloop_api_once(
+            m_api, [](pa_mainloop_api*, void* self) { static_cast<TSoundOutput*>(self)->Apply(); }, this);
+    }
+
+    // Silent until the next play: no server, no output, a format it refuses, or it went away.
+    void GiveUp()
+    {
+        m_gaveUpId = m_currentId;
+        playing = false;
+        Later();
+    }
+
+    void Connect()
+    {
+        m_context = pa_context_new(m_api, "Korvane Control Panel");
+        if (!m_context) {
+            GiveUp();
+            return;
+        }
+        pa_context_set_state_callback(m_context, &OnContextState, this);
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            GiveUp();
+    }
+
+    static void OnContextState(pa_context* context, void* self)
+    {
+        auto* output = static_cast<TSoundOutput*>(self);
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY)
+            output->Later();
+        else if (!PA_CONTEXT_IS_GOOD(state))
+            output->GiveUp();
+    }
+
+    void OpenStream()
+    {
+        const TWaveFormat& format = m_current->samples.format;
+        const pa_sample_spec spec{PulseFormat(format.sample), static_cast<std::uint32_t>(format.rate),
+                                  static_cast<std::uint8_t>(std::min(format.channels, 255))};
+        pa_channel_map map;
+        if (!pa_sample_spec_valid(&spec) || format.channels > static_cast<int>(PA_CHANNELS_MAX) ||
+            !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+            GiveUp();
+            return;
+        }
+        m_stream = pa_stream_new(m_context, "menu sound", &spec, &map);
+        if (!m_stream) {
+            GiveUp();
+            return;
+        }
+        pa_stream_set_state_callback(m_stream, &OnStreamState, this);
+        pa_stream_set_write_callback(m_stream, &OnWritable, this);
+        const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(BufferUs, &spec));
+        const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), length, static_cast<std::uint32_t>(-1),
+                                    static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
+        if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+            GiveUp();
+    }
+
+    static void OnStreamState(pa_stream* stream, void* self)
+    {
+        auto* output = static_cast<TSoundOutput*>(self);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY)
+            output->playing = true;
+        else if (!PA_STREAM_IS_GOOD(state))
+            output->GiveUp();
+    }
+
+    // The samples, given out over and over, as much as the server asks for.
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self)
+    {
+        auto* output = static_cast<TSoundOutput*>(self);
+        const TWaveSamples& samples = output->m_current->samples;
+        const char* begin = output->m_current->file.constData() + samples.offset;
+        while (bytes > 0) {
+            const auto n = std::min<std::size_t>(bytes, static_cast<std::size_t>(samples.size - output->m_at));
+            if (pa_stream_write(stream, begin + output->m_at, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                return; // the stream is failing; its state says so next
+            output->m_at = (output->m_at + static_cast<qsizetype>(n)) % samples.size;
+            output->fed += n;
+            bytes -= n;
+        }
+    }
+
+    void DropStream()
+    {
+        playing = false;
+        if (!m_stream)
+            return;
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+
+    void DropContext()
+    {
+        DropStream();
+        if (!m_context)
+            return;
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_mainloop_api* m_api = nullptr;
+    int m_wake[2] = {-1, -1};
+
+    // What the windows want; also read by the library's thread.
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::optional<TSound> m_wanted;
+    unsigned m_wantedId = 0;
+    bool m_closing = false;
+    bool m_done = false;
+
+    // The library's thread only.
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    std::optional<TSound> m_current;
+    unsigned m_currentId = 0;
+    unsigned m_gaveUpId = 0;
+    qsizetype m_at = 0;
 };
 
 std::optional<TWaveSamples> FindWaveSamples(const QByteArray& file)
@@ -106,7 +326,7 @@ std::optional<TWaveSamples> FindWaveSamples(const QByteArray& file)
     const qsizetype end = file.size();
     if (end < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE")
         return std::nullopt;
-    std::optional<QAudioFormat> format;
+    std::optional<TWaveFormat> format;
     std::uint32_t frame = 0;
     for (qsizetype at = 12; at + 8 <= end;) {
         const QByteArray id = file.mid(at, 4);
@@ -126,10 +346,7 @@ std::optional<TWaveSamples> FindWaveSamples(const QByteArray& file)
             const auto sampleFormat = SampleFormat(tag, bits);
             if (!sampleFormat || channels == 0 || rate == 0 || frame != channels * bits / 8)
                 return std::nullopt;
-            format.emplace();
-            format->setSampleFormat(*sampleFormat);
-            format->setChannelCount(static_cast<int>(channels));
-            format->setSampleRate(static_cast<int>(rate));
+            format = TWaveFormat{*sampleFormat, static_cast<int>(channels), static_cast<int>(rate)};
         } else if (id == "data" && format) {
             const qsizetype whole = size - size % frame;
             if (whole == 0)
@@ -145,17 +362,8 @@ TWavePlayer::TWavePlayer() = default;
 
 TWavePlayer::~TWavePlayer()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(
-        m_output,
-        [output = m_output] {
-            output->Stop();
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
-    if (m_thread->wait(QDeadlineTimer(ShutdownWaitMs)))
-        delete m_thread; // the output went with the thread's end
+    if (m_output)
+        m_output->Close();
 }
 
 void TWavePlayer::Load(const QString& path)
@@ -170,23 +378,26 @@ void TWavePlayer::PlayLooped()
     const std::optional<TWaveSamples> samples = FindWaveSamples(m_data);
     if (!samples)
         return; // nothing the output could play: silent
-    if (!m_thread) {
-        m_thread = new QThread;
-        m_thread->setObjectName(QStringLiteral("menu sound"));
-        m_output = new TSoundOutput;
-        m_output->moveToThread(m_thread);
-        QObject::connect(m_thread, &QThread::finished, m_output, &QObject::deleteLater);
-        m_thread->start();
-    }
-    QMetaObject::invokeMethod(
-        m_output, [output = m_output, data = m_data, s = *samples] { output->Play(data, s); }, Qt::QueuedConnection);
+    if (!m_output)
+        m_output = TSoundOutput::Start();
+    if (m_output)
+        m_output->Want(TSound{m_data, *samples});
 }
 
 void TWavePlayer::Stop()
 {
     if (m_output)
-        QMetaObject::invokeMethod(
-            m_output, [output = m_output] { output->Stop(); }, Qt::QueuedConnection);
+        m_output->Want(std::nullopt);
+}
+
+bool TWavePlayer::Playing() const
+{
+    return m_output && m_output->playing;
+}
+
+std::uint64_t TWavePlayer::BytesFed() const
+{
+    return m_output ? m_output->fed.load() : 0;
 }
 
 } // namespace roder

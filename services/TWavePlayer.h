@@ -1,23 +1,30 @@
 #pragma once
 // The menu sound: the whole wave file is read into memory once, then its samples are played
-// from there in an endless loop. The audio output lives on a thread of its own: finding the
-// sound server and opening a stream can take long or never end (a server that does not
-// answer), and the windows must not wait for it. Without an audio output, or with a file
-// whose samples the output cannot take, it stays silent; there is no fall-back sound.
-#include <QAudioFormat>
+// from there in an endless loop through the sound server's client library. All talk with
+// the server happens on the library's own thread: finding the server and opening a stream
+// can take long or never end (a server that does not answer), and the windows must not wait
+// for it. Without a server or an output, with a file whose samples the server cannot take,
+// or after the server went away, it stays silent; there is no fall-back sound.
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 #include "services/Services.h"
 
-class QThread;
-
 namespace roder {
+
+enum class TSampleFormat { UInt8, Int16, Int32, Float };
+
+struct TWaveFormat {
+    TSampleFormat sample = TSampleFormat::Int16;
+    int channels = 0;
+    int rate = 0;
+};
 
 // Where a wave file's samples lie, and their format.
 struct TWaveSamples {
-    QAudioFormat format;
+    TWaveFormat format;
     qsizetype offset = 0; // of the first sample in the file's bytes
     qsizetype size = 0;   // whole frames only
 };
@@ -31,18 +38,23 @@ class TSoundOutput;
 class TWavePlayer : public IWavePlayer {
 public:
     TWavePlayer();
-    ~TWavePlayer() override;
+    ~TWavePlayer() override; // returns at once, even while the server keeps the output waiting
+    TWavePlayer(const TWavePlayer&) = delete;
+    TWavePlayer& operator=(const TWavePlayer&) = delete;
 
     void Load(const QString& path) override; // throws TRoderError "Cannot open file <path>"
     void PlayLooped() override;              // returns at once; the output starts on its own thread
     void Stop() override;                    // likewise
 
     const QByteArray& Data() const { return m_data; }
+    // Whether the server has taken the stream and is being fed from the samples.
+    bool Playing() const;
+    // Bytes of samples handed to the server since the last PlayLooped, loops included.
+    std::uint64_t BytesFed() const;
 
 private:
     QByteArray m_data;
-    QThread* m_thread = nullptr;
-    TSoundOutput* m_output = nullptr; // lives on m_thread
+    TSoundOutput* m_output = nullptr; // shared with the output's thread, which ends it
 };
 
 } // namespace roder

@@ -7,10 +7,10 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libpulse-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
+  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio
 )
 if [ $# -gt 0 ]; then
   PACKAGES=("$@")
