@@ -14,13 +14,29 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
     InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
-    // Assistive technology chooses an item by selecting it in the closed list's items; while
-    // the list is open, its selection only follows the pointer until the user picks.
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList chosen = view()->selectionModel()->selectedRows();
-        if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
-            SetItemIndex(chosen.front().row());
-    });
+}
+
+QAbstractItemView* TComboBox::ItemView()
+{
+    // The drop-down's view is made only when asked for: most lists on a fresh page are never
+    // opened nor read by assistive technology. An editable list has one from the start.
+    if (!m_followsSelection) {
+        m_followsSelection = true;
+        // Assistive technology chooses an item by selecting it in the closed list's items;
+        // while the list is open, its selection only follows the pointer until the user picks.
+        connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            const QModelIndexList chosen = view()->selectionModel()->selectedRows();
+            if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
+                SetItemIndex(chosen.front().row());
+        });
+    }
+    return view();
+}
+
+void TComboBox::showPopup()
+{
+    ItemView(); // the open list's view may be reached by assistive technology afterwards
+    QComboBox::showPopup();
 }
 
 void TComboBox::SetTyping(bool allowed)
