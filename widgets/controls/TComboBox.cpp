@@ -1,6 +1,7 @@
 #include "widgets/controls/TComboBox.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPalette>
@@ -30,7 +31,36 @@ QAbstractItemView* TComboBox::ItemView()
                 SetItemIndex(chosen.front().row());
         });
     }
-    return view();
+    QAbstractItemView* items = view();
+    SyncViewFont();
+    return items;
+}
+
+bool TComboBox::HasItemView() const
+{
+    return findChild<QAbstractItemView*>() != nullptr;
+}
+
+void TComboBox::SyncViewFont()
+{
+    if (!m_viewFontPending || !HasItemView())
+        return;
+    m_viewFontPending = false;
+    view()->window()->setFont(font());
+    view()->doItemsLayout();
+}
+
+void TComboBox::changeEvent(QEvent* event)
+{
+    // The toolkit hands a new font to the drop-down at once, making its view for it: a list
+    // whose view is not made yet (nor the list polished, so nothing measured with the old font)
+    // passes it on when the view is made.
+    if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished) && !HasItemView()) {
+        m_viewFontPending = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void TComboBox::showPopup()
@@ -42,6 +72,7 @@ void TComboBox::showPopup()
 void TComboBox::SetTyping(bool allowed)
 {
     setEditable(allowed);
+    SyncViewFont(); // a list that takes typing has its view from now on
     setInsertPolicy(QComboBox::NoInsert);
     ShowDesignTextIfNone();
 }

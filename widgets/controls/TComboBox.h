@@ -30,11 +30,17 @@ public:
     QAbstractItemView* ItemView();
     void showPopup() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowDesignTextIfNone();
+    bool HasItemView() const;
+    void SyncViewFont();
 
     QString m_designText;
     bool m_followsSelection = false;
+    bool m_viewFontPending = false;
 };
 
 } // namespace roder
