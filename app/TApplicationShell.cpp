@@ -4,12 +4,15 @@
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
 #include "widgets/artwork/Artwork.h"
+#include "widgets/layout/TPageHost.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace roder {
 
@@ -102,6 +105,33 @@ void TApplicationShell::MakeTheOtherWindows()
         if (m_install.SinglePlayer == 1)
             pictures.insert(pictures.end(), {TPicture::FlyNow, TPicture::Gameplay}); // the last first
         DrawPagePicturesAhead(std::move(pictures));
+
+        std::vector<TWindowFactories::TPageMaker> pages{m_factories.sound, m_factories.graphics};
+        if (m_install.SinglePlayer == 1)
+            pages.insert(pages.end(), {m_factories.flyNow, m_factories.gameplay}); // the last first
+        PaintPagesAhead(std::move(pages));
+    });
+}
+
+// Then a page of each kind the panel can open is made and painted off screen, one per turn,
+// and thrown away: what the first page of a kind would pay on top of the next (its captions
+// drawn, the glyphs of its fonts, its controls' first polish) is paid before the player
+// presses. The page is never shown, so nothing is read from the game files.
+void TApplicationShell::PaintPagesAhead(std::vector<TWindowFactories::TPageMaker> pages)
+{
+    if (pages.empty())
+        return;
+    QTimer::singleShot(0, m_panel, [this, pages = std::move(pages)]() mutable {
+        if (pages.back()) {
+            std::unique_ptr<QWidget> page(pages.back()(m_context));
+            page->setParent(m_panel->PageHost(), Qt::Widget); // hidden, with the host's fonts and colours
+            const qreal ratio = m_panel->devicePixelRatioF();
+            QImage canvas((QSizeF(page->size()) * ratio).toSize(), QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(ratio);
+            page->render(&canvas);
+        }
+        pages.pop_back();
+        PaintPagesAhead(std::move(pages));
     });
 }
 

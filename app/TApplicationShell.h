@@ -56,6 +56,7 @@ private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
     void MakeTheOtherWindows();
     void DrawPagePicturesAhead(std::vector<TPicture> pictures);
+    void PaintPagesAhead(std::vector<TWindowFactories::TPageMaker> pages);
 
     TInstallContext m_install;
     TServices m_services;

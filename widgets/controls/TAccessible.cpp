@@ -76,11 +76,11 @@ public:
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(List()->view()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(List()->ItemView()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child && child->object() == List()->view() ? 0 : -1;
+        return child && child->object() == List()->ItemView() ? 0 : -1;
     }
 
     QString text(QAccessible::Text t) const override

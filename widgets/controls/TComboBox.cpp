@@ -1,6 +1,7 @@
 #include "widgets/controls/TComboBox.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,18 +15,64 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
     InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
-    // Assistive technology chooses an item by selecting it in the closed list's items; while
-    // the list is open, its selection only follows the pointer until the user picks.
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList chosen = view()->selectionModel()->selectedRows();
-        if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
-            SetItemIndex(chosen.front().row());
-    });
+}
+
+QAbstractItemView* TComboBox::ItemView()
+{
+    // The drop-down's view is made only when asked for: most lists on a fresh page are never
+    // opened nor read by assistive technology. An editable list has one from the start.
+    if (!m_followsSelection) {
+        m_followsSelection = true;
+        // Assistive technology chooses an item by selecting it in the closed list's items;
+        // while the list is open, its selection only follows the pointer until the user picks.
+        connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            const QModelIndexList chosen = view()->selectionModel()->selectedRows();
+            if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
+                SetItemIndex(chosen.front().row());
+        });
+    }
+    QAbstractItemView* items = view();
+    SyncViewFont();
+    return items;
+}
+
+bool TComboBox::HasItemView() const
+{
+    return findChild<QAbstractItemView*>() != nullptr;
+}
+
+void TComboBox::SyncViewFont()
+{
+    if (!m_viewFontPending || !HasItemView())
+        return;
+    m_viewFontPending = false;
+    view()->window()->setFont(font());
+    view()->doItemsLayout();
+}
+
+void TComboBox::changeEvent(QEvent* event)
+{
+    // The toolkit hands a new font to the drop-down at once, making its view for it: a list
+    // whose view is not made yet (nor the list polished, so nothing measured with the old font)
+    // passes it on when the view is made.
+    if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished) && !HasItemView()) {
+        m_viewFontPending = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void TComboBox::showPopup()
+{
+    ItemView(); // the open list's view may be reached by assistive technology afterwards
+    QComboBox::showPopup();
 }
 
 void TComboBox::SetTyping(bool allowed)
 {
     setEditable(allowed);
+    SyncViewFont(); // a list that takes typing has its view from now on
     setInsertPolicy(QComboBox::NoInsert);
     ShowDesignTextIfNone();
 }

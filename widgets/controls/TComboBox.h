@@ -25,10 +25,22 @@ public:
     int ItemIndex() const { return currentIndex(); }
     QString Text() const; // what the box shows
 
+    // The drop-down's item view, as assistive technology reaches the items: choosing one there
+    // (selecting it in the closed list) chooses it in the list.
+    QAbstractItemView* ItemView();
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowDesignTextIfNone();
+    bool HasItemView() const;
+    void SyncViewFont();
 
     QString m_designText;
+    bool m_followsSelection = false;
+    bool m_viewFontPending = false;
 };
 
 } // namespace roder

@@ -1,8 +1,12 @@
 #include "widgets/controls/TLabel.h"
 
+#include <QCache>
 #include <QHash>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <memory>
 
 namespace roder {
 
@@ -57,11 +61,46 @@ void TLabel::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     drawFrame(&painter);
-    painter.setFont(font());
     const QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
     const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
-    DrawShadowedText(painter, contentsRect().adjusted(1, 1, -1, -1), flags, text(), color,
-                     isEnabled() ? m_shadow : TTextShadow::None);
+    const TTextShadow shadow = isEnabled() ? m_shadow : TTextShadow::None;
+    const QRect textRect = contentsRect().adjusted(1, 1, -1, -1);
+
+    // Every fresh page paints the same captions: each is drawn once, with its shadow, into a
+    // picture that later labels only copy (one copy instead of three runs of glyphs).
+    static QCache<QString, QImage> drawn(2 * 1024 * 1024); // bytes
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10|")
+                            .arg(font().key())
+                            .arg(color.rgba())
+                            .arg(static_cast<int>(shadow))
+                            .arg(flags)
+                            .arg(textRect.x())
+                            .arg(textRect.y())
+                            .arg(textRect.width())
+                            .arg(textRect.height())
+                            .arg(size().width() * 65536 + size().height())
+                            .arg(ratio) +
+                        text();
+    QImage* picture = drawn.object(key);
+    if (!picture) {
+        auto made = std::make_unique<QImage>((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter textPainter(made.get());
+        textPainter.setFont(font());
+        DrawShadowedText(textPainter, textRect, flags, text(), color, shadow);
+        textPainter.end();
+        const qsizetype bytes = made->sizeInBytes();
+        picture = made.get();
+        if (!drawn.insert(key, made.release(), bytes)) {
+            // Too large to keep: drawn directly.
+            painter.setFont(font());
+            DrawShadowedText(painter, textRect, flags, text(), color, shadow);
+            return;
+        }
+    }
+    painter.drawImage(QPointF(0, 0), *picture);
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)

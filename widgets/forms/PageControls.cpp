@@ -71,7 +71,7 @@ TCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, int glyp
                         const QString& hint)
 {
     auto* box = Place<TCheckBox>(parent, name, place);
-    box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(glyph));
+    box->SetGlyphSize(glyph);
     box->setChecked(true);
     Describe(box, accessibleName, hint);
     return box;

@@ -1,5 +1,7 @@
 #include "widgets/layout/TPageHost.h"
 
+#include <QEvent>
+
 namespace roder {
 
 TPageHost::TPageHost(QWidget* parent) : QFrame(parent)
@@ -10,14 +12,18 @@ TPageHost::TPageHost(QWidget* parent) : QFrame(parent)
 
 void TPageHost::AddAndShow(QWidget* page)
 {
-    if (m_shown && m_shown != page)
+    if (m_shown && m_shown != page) {
+        m_shown->removeEventFilter(this);
         m_shown->hide();
+    }
     if (page->parentWidget() != this)
         page->setParent(this, Qt::Widget);
     Centre(page);
     page->raise();
     m_shown = page;
+    page->installEventFilter(this);
     page->show();
+    UpdateOpacity();
     FocusPage(page);
 }
 
@@ -41,8 +47,10 @@ void TPageHost::Remove(QWidget* page)
     if (!page)
         return;
     if (page == m_shown) {
+        page->removeEventFilter(this);
         page->hide();
         m_shown = nullptr;
+        UpdateOpacity();
     }
     delete page;
 }
@@ -52,6 +60,35 @@ void TPageHost::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     if (m_shown)
         Centre(m_shown);
+    UpdateOpacity();
+}
+
+bool TPageHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_shown && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                               event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        UpdateOpacity();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TPageHost::UpdateOpacity()
+{
+    // A page whose opaque backdrop covers the whole host hides the frame and everything behind
+    // the host: marked opaque, the host spares Qt painting the window's backdrop there on every
+    // page change. The backdrop is a direct child that fills the page.
+    bool covered = false;
+    if (m_shown && m_shown->isVisibleTo(this) && m_shown->geometry().contains(rect())) {
+        for (QObject* child : m_shown->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isWindow() && !w->isHidden() && w->testAttribute(Qt::WA_OpaquePaintEvent) &&
+                w->geometry().contains(m_shown->rect())) {
+                covered = true;
+                break;
+            }
+        }
+    }
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != covered)
+        setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }
 
 void TPageHost::Centre(QWidget* page) const

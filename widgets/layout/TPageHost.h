@@ -20,9 +20,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Centre(QWidget* page) const;
+    void UpdateOpacity();
     static void FocusPage(QWidget* page);
 
     QPointer<QWidget> m_shown;
