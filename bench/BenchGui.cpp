@@ -64,7 +64,8 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// With RODER_BENCH_SMAPS set: the windows holding pixel buffers, the heap, and where the
+// With RODER_BENCH_SMAPS set (the resident child also prints its memory after each step):
+// the windows holding pixel buffers, the heap, and where the
 // resident memory lies by mapping, to standard error.
 void PrintResidentByMapping()
 {
@@ -341,11 +342,16 @@ int ChildPages(const char* key)
 // before opening the next, and the panel is the one window left, as in the bare program.
 int ChildResident(bool keepOpen)
 {
+    const bool stages = std::getenv("RODER_BENCH_SMAPS") != nullptr;
     TPanelRun run(true);
+    if (stages)
+        std::fprintf(stderr, "stage panel up: %ld KiB\n", ResidentKiB());
     roder::TForm2* panel = run.Panel();
     for (const TPageKind& kind : kPages) {
         panel->findChild<QAbstractButton*>(QString::fromLatin1(kind.button))->click();
         Settle(150);
+        if (stages)
+            std::fprintf(stderr, "stage page %s: %ld KiB\n", kind.key, ResidentKiB());
     }
     const roder::TPageContext& context = run.shell->PageContext();
     for (roder::TTopLevelWindow* window : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow}) {
@@ -355,6 +361,8 @@ int ChildResident(bool keepOpen)
             window->close();
             Settle(50);
         }
+        if (stages)
+            std::fprintf(stderr, "stage window %s: %ld KiB\n", qPrintable(window->objectName()), ResidentKiB());
     }
     Settle(500);
     if (std::getenv("RODER_BENCH_SMAPS"))

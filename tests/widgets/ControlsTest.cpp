@@ -24,6 +24,22 @@
 namespace roder {
 namespace {
 
+// The largest difference in any colour channel between two pictures of one size (and a large
+// number when the sizes differ).
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1000;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
 TEST(CheckBox, EveryWayOfTogglingFiresToggledOnce)
 {
     TCheckBox box;
@@ -171,6 +187,30 @@ TEST(Label, DoubleClickSignal)
     EXPECT_FALSE(label.grab().isNull()); // paints with its shadow
 }
 
+// A caption is drawn once and later labels copy the inked part: what shows is what drawing
+// it directly shows, for the first label and the ones after.
+TEST(Label, KeptCaptionsShowWhatDrawingShows)
+{
+    for (TTextShadow shadow : {TTextShadow::Raised, TTextShadow::Sunken})
+        for (const QString& text : {QStringLiteral("Gunner arc"), QStringLiteral("Two\nlines")}) {
+            TLabel first(text), second(text);
+            for (TLabel* label : {&first, &second}) {
+                label->SetShadow(shadow);
+                label->resize(140, 50);
+            }
+            QImage direct(first.size(), QImage::Format_ARGB32_Premultiplied);
+            direct.fill(first.palette().color(QPalette::Window));
+            QPainter painter(&direct);
+            painter.setFont(first.font());
+            DrawShadowedText(painter, first.contentsRect().adjusted(1, 1, -1, -1), static_cast<int>(first.alignment()),
+                             text, first.palette().color(QPalette::Active, first.foregroundRole()), shadow);
+            painter.end();
+            // Copied over the background, the edges of the glyphs may round a level or two apart.
+            EXPECT_LE(LargestDifference(first.grab().toImage(), direct), 2) << text.toStdString();
+            EXPECT_LE(LargestDifference(second.grab().toImage(), direct), 2) << text.toStdString();
+        }
+}
+
 // Size hints are kept per text and font across labels: each label still gets its own.
 TEST(Label, SizeHintFollowsTextAndFont)
 {
@@ -230,13 +270,8 @@ TEST(Backgrounds, GradientRunsFromTopLeftToBottomRightAndPicturesFillTheParent)
         TGradientFill::Fill(painter, fresh.rect(), fill->From(), fill->To());
         painter.end();
         EXPECT_EQ(fill->grab().toImage().convertToFormat(fresh.format()), fresh) << size.width();
-        const QImage part = fill->grab(QRect(30, 20, 50, 40)).toImage();
-        ASSERT_EQ(part.size(), QSize(50, 40));
-        int largest = 0;
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x)
-                largest = std::max(largest, std::abs(qGray(part.pixel(x, y)) - qGray(fresh.pixel(30 + x, 20 + y))));
-        EXPECT_LE(largest, 1) << size.width();
+        EXPECT_LE(LargestDifference(fill->grab(QRect(30, 20, 50, 40)).toImage(), fresh.copy(30, 20, 50, 40)), 1)
+            << size.width();
     }
 
     delete fill;

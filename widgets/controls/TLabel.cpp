@@ -6,9 +6,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace roder {
+namespace {
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect InkedRect(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
@@ -67,8 +88,13 @@ void TLabel::paintEvent(QPaintEvent* event)
     const QRect textRect = contentsRect().adjusted(1, 1, -1, -1);
 
     // Every fresh page paints the same captions: each is drawn once, with its shadow, into a
-    // picture that later labels only copy (one copy instead of three runs of glyphs).
-    static QCache<QString, QImage> drawn(2 * 1024 * 1024); // bytes
+    // picture that later labels only copy (one copy instead of three runs of glyphs). Only the
+    // part with ink is kept: a label is mostly empty around its text.
+    struct TInked {
+        QImage image;
+        QPoint at; // in device pixels
+    };
+    static QCache<QString, TInked> drawn(1024 * 1024); // bytes
     const qreal ratio = devicePixelRatioF();
     const QString key = QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10|")
                             .arg(font().key())
@@ -82,25 +108,31 @@ void TLabel::paintEvent(QPaintEvent* event)
                             .arg(size().width() * 65536 + size().height())
                             .arg(ratio) +
                         text();
-    QImage* picture = drawn.object(key);
+    TInked* picture = drawn.object(key);
     if (!picture) {
-        auto made = std::make_unique<QImage>((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        made->setDevicePixelRatio(ratio);
-        made->fill(Qt::transparent);
-        QPainter textPainter(made.get());
+        QImage whole((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        QPainter textPainter(&whole);
         textPainter.setFont(font());
         DrawShadowedText(textPainter, textRect, flags, text(), color, shadow);
         textPainter.end();
-        const qsizetype bytes = made->sizeInBytes();
-        picture = made.get();
-        if (!drawn.insert(key, made.release(), bytes)) {
+        auto inked = std::make_unique<TInked>();
+        const QRect ink = InkedRect(whole);
+        inked->image = whole.copy(ink);
+        inked->image.setDevicePixelRatio(ratio);
+        inked->at = ink.topLeft();
+        const qsizetype bytes = inked->image.sizeInBytes() + static_cast<qsizetype>(sizeof(TInked));
+        picture = inked.get();
+        if (!drawn.insert(key, inked.release(), bytes)) {
             // Too large to keep: drawn directly.
             painter.setFont(font());
             DrawShadowedText(painter, textRect, flags, text(), color, shadow);
             return;
         }
     }
-    painter.drawImage(QPointF(0, 0), *picture);
+    if (!picture->image.isNull())
+        painter.drawImage(QPointF(picture->at) / ratio, picture->image);
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
