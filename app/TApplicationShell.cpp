@@ -56,8 +56,18 @@ private:
 
 template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
 {
+    m_made.emplace_back(QString::fromLatin1(window->metaObject()->className()), window->objectName());
     m_windows.emplace_back(window);
     return window;
+}
+
+void TApplicationShell::MakeAndLetGo(QWidget* page)
+{
+    // Made in its place in the order, as start-up has always made it, and let go at once:
+    // nothing ever shows it (every page button makes a fresh page), so keeping it would only
+    // hold its controls' memory for the whole run.
+    m_made.emplace_back(QString::fromLatin1(page->metaObject()->className()), page->objectName());
+    delete page;
 }
 
 TApplicationShell::TApplicationShell(std::string gameFolder, TServices services, TWindowFactories factories,
@@ -80,7 +90,7 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
 void TApplicationShell::MakeTheOtherWindows()
 {
     m_welcome = Keep(new TForm1(m_install, m_services, m_gameFolder));
-    Keep(m_factories.graphics(m_context));
+    MakeAndLetGo(m_factories.graphics(m_context));
     auto* splash = Keep(new Tsplash);
 
     // Every press of a page button makes a fresh page with the context as it stands then.
@@ -91,9 +101,9 @@ void TApplicationShell::MakeTheOtherWindows()
     pages.sound = [this] { return m_factories.sound(m_context); };
     m_panel = Keep(new TForm2(m_install, m_services, m_pageHostSize, splash, std::move(pages)));
 
-    Keep(m_factories.flyNow(m_context));
-    Keep(m_factories.sound(m_context));
-    Keep(m_factories.gameplay(m_context));
+    MakeAndLetGo(m_factories.flyNow(m_context));
+    MakeAndLetGo(m_factories.sound(m_context));
+    MakeAndLetGo(m_factories.gameplay(m_context));
     m_context.missionWindow = Keep(m_factories.mission(m_context));
     m_context.gunnerArcWindow = Keep(m_factories.gunnerArc(m_context));
     m_context.mapIconWindow = Keep(m_factories.mapIcons(m_context));

@@ -1,12 +1,16 @@
 #pragma once
 // The start-up sequence: the install context, the page host size and the eleven windows,
-// made hidden in their fixed order and linked; Start() shows the intro. The program itself
+// made hidden in their fixed order and linked (the four settings pages among them are let go
+// once made: the panel makes fresh ones); Start() shows the intro. The program itself
 // starts with the intro first: the intro is made and shown at once, and the other ten windows
 // are made once it has been painted, so the player sees it while the rest is built.
 #include <QPointer>
 #include <QSize>
 
+#include <QString>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TForm3.h"
@@ -43,9 +47,11 @@ public:
     TForm3* Intro() const { return m_intro; }
     TForm1* Welcome() const { return m_welcome; }
     TForm2* MainPanel() const { return m_panel; }
-    // The eleven windows in the order they were made (the splash page drops out once
-    // the first page has replaced it).
+    // The windows kept, in the order they were made (the splash page drops out once the first
+    // page has replaced it); the four settings pages made at start are not kept.
     std::vector<QWidget*> Windows() const;
+    // Class and object name of all eleven, in the order they were made.
+    const std::vector<std::pair<QString, QString>>& Made() const { return m_made; }
 
     const TInstallContext& Install() const { return m_install; }
     const QSize& PageHostSize() const { return m_pageHostSize; }
@@ -54,6 +60,7 @@ public:
 
 private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
+    void MakeAndLetGo(QWidget* page);
     void MakeTheOtherWindows();
     void DrawPagePicturesAhead(std::vector<TPicture> pictures);
     void PaintPagesAhead(std::vector<TWindowFactories::TPageMaker> pages);
@@ -65,6 +72,7 @@ private:
     TWindowFactories m_factories;
     std::string m_gameFolder;
     std::vector<QPointer<QWidget>> m_windows;
+    std::vector<std::pair<QString, QString>> m_made;
     TForm3* m_intro = nullptr;
     TForm1* m_welcome = nullptr;
     TForm2* m_panel = nullptr;

@@ -376,11 +376,12 @@ TEST_F(StartupTest, TheProgramShowsTheIntroFirstAndMakesTheOtherWindowsAfterItsF
     EXPECT_EQ(shell->Windows().size(), 1u);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Complete(); }, 2000));
-    const std::vector<QWidget*> windows = shell->Windows();
-    ASSERT_EQ(windows.size(), 11u);
+    EXPECT_EQ(shell->Made().size(), 11u);
+    const std::vector<QWidget*> windows = shell->Windows(); // the four start pages are let go
+    ASSERT_EQ(windows.size(), 7u);
     EXPECT_EQ(windows[0], shell->Intro());
     EXPECT_EQ(windows[1], shell->Welcome());
-    EXPECT_EQ(windows[4], shell->MainPanel());
+    EXPECT_EQ(windows[3], shell->MainPanel());
     for (std::size_t i = 1; i < windows.size(); ++i)
         EXPECT_FALSE(windows[i]->isVisible()) << i;
     shell->Start(); // the intro is up already: nothing more

@@ -1,5 +1,6 @@
 // The real windows: the eleven made at start in their order, and the main panel
 // opening the real settings pages on a synthetic game folder in both modes.
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -96,31 +97,41 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)
 {
     RealShell rig;
-    const std::vector<QWidget*> windows = rig.shell->Windows();
     const std::pair<const char*, const char*> expected[] = {
         {"roder::TForm3", "Form3"},   {"roder::TForm1", "Form1"},         {"roder::TForm4", "Form4"},
         {"roder::Tsplash", "splash"}, {"roder::TForm2", "Form2"},         {"roder::TfFlyNow", "fFlyNow"},
         {"roder::TfMusic", "fMusic"}, {"roder::Tfgameplay", "fgameplay"}, {"roder::TForm5", "Form5"},
         {"roder::TForm6", "Form6"},   {"roder::TForm8", "Form8"},
     };
-    ASSERT_EQ(windows.size(), std::size(expected));
+    const auto& made = rig.shell->Made();
+    ASSERT_EQ(made.size(), std::size(expected));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].first, QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_EQ(made[i].second, QString::fromLatin1(expected[i].second)) << i;
+    }
+    // The four pages made at start are let go; the seven others are kept, hidden.
+    const std::vector<QWidget*> windows = rig.shell->Windows();
+    const char* kept[] = {"Form3", "Form1", "splash", "Form2", "Form5", "Form6", "Form8"};
+    ASSERT_EQ(windows.size(), std::size(kept));
     for (std::size_t i = 0; i < windows.size(); ++i) {
         ASSERT_NE(windows[i], nullptr) << i;
-        EXPECT_STREQ(windows[i]->metaObject()->className(), expected[i].first) << i;
-        EXPECT_EQ(windows[i]->objectName(), QString::fromLatin1(expected[i].second)) << i;
-        EXPECT_FALSE(windows[i]->isVisible()) << expected[i].second;
+        EXPECT_EQ(windows[i]->objectName(), QString::fromLatin1(kept[i])) << i;
+        EXPECT_FALSE(windows[i]->isVisible()) << kept[i];
     }
+    for (const char* page : {"Form4", "fFlyNow", "fMusic", "fgameplay"})
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_NE(top->objectName(), QString::fromLatin1(page)) << "kept: " << page;
     const TPageContext& context = rig.shell->PageContext();
-    EXPECT_EQ(context.missionWindow, windows[8]);
-    EXPECT_EQ(context.gunnerArcWindow, windows[9]);
-    EXPECT_EQ(context.mapIconWindow, windows[10]);
+    EXPECT_EQ(context.missionWindow, windows[4]);
+    EXPECT_EQ(context.gunnerArcWindow, windows[5]);
+    EXPECT_EQ(context.mapIconWindow, windows[6]);
     EXPECT_EQ(context.pageHostSize, &rig.shell->PageHostSize());
-    for (int i : {0, 1, 4})
+    for (int i : {0, 1, 3})
         EXPECT_EQ(windows[i]->windowTitle(), QStringLiteral("Korvane Control Panel")) << i;
 
     rig.shell->Start();
     for (std::size_t i = 0; i < windows.size(); ++i)
-        EXPECT_EQ(windows[i]->isVisible(), i == 0) << expected[i].second;
+        EXPECT_EQ(windows[i]->isVisible(), i == 0) << kept[i];
     EXPECT_TRUE(rig.world.boxes->errors.isEmpty()) << rig.world.boxes->errors.join('\n').toStdString();
 }
 
