@@ -1,0 +1,406 @@
+// The measured side of the panel's benchmark: each run of this program is one fresh process
+// that does one thing and prints what it saw as key=value lines, for roder_bench_gui to
+// collect. It links what the panel links and nothing of the benchmark's own, so that its
+// memory is the panel's.
+//  --child=pages <kind>        a page's click to painted, first and again, and a plain page
+//  --child=resident            memory once every page and window has been opened (windows closed)
+//  --child=resident-all-open   the same with the three windows left open together
+//  --child=sound               the UI thread's time to start the menu sound
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SetUpApplication.h"
+#include "app/TApplicationShell.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "tools/SyntheticGame.h"
+#include "widgets/artwork/TBackdrop.h"
+#include "widgets/layout/TPageHost.h"
+#include "services/TWavePlayer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// With RODER_BENCH_SMAPS set (the resident child also prints its memory after each step):
+// the windows holding pixel buffers, the heap, and where the
+// resident memory lies by mapping, to standard error.
+void PrintResidentByMapping()
+{
+    std::map<std::string, long> kib;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            const std::size_t slash = line.find_first_of("/[");
+            name = slash == std::string::npos ? "[anon]" : line.substr(slash);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kib[name] += std::atol(line.c_str() + 4);
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) || w->isVisible() || w->backingStore())
+            std::fprintf(stderr, "window %s %dx%d visible=%d store=%d\n", qPrintable(w->objectName()), w->width(),
+                         w->height(), w->isVisible(), w->backingStore() != nullptr);
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [n, k] : kib)
+        sorted.emplace_back(k, n);
+    std::sort(sorted.rbegin(), sorted.rend());
+    const struct mallinfo2 heap = mallinfo2();
+    std::fprintf(stderr, "malloc: in use %zu KiB, free in arena %zu KiB, mapped %zu KiB\n", heap.uordblks / 1024,
+                 heap.fordblks / 1024, heap.hblkhd / 1024);
+    for (const auto& [k, n] : sorted)
+        if (k >= 64)
+            std::fprintf(stderr, "%8ld KiB  %s\n", k, n.c_str());
+}
+
+long ResidentKiB()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Notes when a watched page has been painted and the window holding it flushed.
+struct TPaintWatch {
+    QString pageName;
+    QWidget* window = nullptr;
+    bool pagePainted = false;
+    std::optional<Clock::time_point> flushed;
+} g_watch;
+
+class TBenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        // The page or any widget on it: an opaque backdrop spares the page itself its paint.
+        if (event->type() == QEvent::Paint && !g_watch.pageName.isEmpty())
+            for (QObject* o = receiver; o && !g_watch.pagePainted; o = o->parent())
+                g_watch.pagePainted = o->objectName() == g_watch.pageName;
+        const bool handled = QApplication::notify(receiver, event);
+        if (event->type() == QEvent::UpdateRequest && receiver == g_watch.window && g_watch.pagePainted &&
+            !g_watch.flushed)
+            g_watch.flushed = Clock::now();
+        return handled;
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void Settle(int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct TQuietBoxes : roder::IMessageBoxes {
+    void Error(QWidget*, const QString& text) override { std::fprintf(stderr, "error box: %s\n", qPrintable(text)); }
+    void Warning(QWidget*, const QString& text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    void Information(QWidget*, const QString&) override {}
+};
+struct TSilentPlayer : roder::IWavePlayer {
+    void Load(const QString&) override {}
+    void PlayLooped() override {}
+    void Stop() override {}
+};
+
+// A synthetic game folder and the panel on it, the play mode chosen (single player).
+struct TPanelRun {
+    explicit TPanelRun(bool realSound)
+    {
+        const std::string root = folder.path().toStdString() + "/";
+        roder::synthetic::MakeSyntheticGameFolder(root, {});
+        roder::TServices services = roder::TServices::Real();
+        services.boxes = std::make_shared<TQuietBoxes>();
+        if (!realSound)
+            services.wavePlayer = std::make_shared<TSilentPlayer>();
+        shell = std::make_unique<roder::TApplicationShell>(root, services, roder::TWindowFactories::Default(), 1);
+        shell->Start();
+        if (!WaitFor([&] { return !shell->Install().SimIniPath.empty(); }))
+            std::fprintf(stderr, "no detection\n");
+        shell->Welcome()->findChild<QAbstractButton*>(QStringLiteral("LMDButton1"))->click();
+        WaitFor([&] { return shell->MainPanel()->isVisible(); });
+        Settle(300);
+    }
+    roder::TForm2* Panel() const { return shell->MainPanel(); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<roder::TApplicationShell> shell;
+};
+
+struct TPageKind {
+    const char* key;
+    const char* button;
+    const char* objectName;
+    roder::TWindowFactories::TPageMaker roder::TWindowFactories::*factory;
+};
+const TPageKind kPages[] = {
+    {"gameplay", "LMDButton4", "fgameplay", &roder::TWindowFactories::gameplay},
+    {"graphics", "LMDButton3", "Form4", &roder::TWindowFactories::graphics},
+    {"flynow", "LMDButton6", "fFlyNow", &roder::TWindowFactories::flyNow},
+    {"sound", "LMDButton2", "fMusic", &roder::TWindowFactories::sound},
+};
+
+// A page's visible controls as plain Qt widgets: kind, place, text.
+struct TPlainControl {
+    enum Kind { Button, Check, Label, Combo, Spin, DoubleSpin, Slider, Line, Text } kind;
+    QRect place;
+    QString text;
+    QStringList items;
+};
+
+void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>& out)
+{
+    for (QObject* object : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w || !w->isVisibleTo(page) || qobject_cast<roder::TBackdrop*>(w))
+            continue;
+        const QRect place(w->mapTo(page, QPoint(0, 0)), w->size());
+        if (auto* check = qobject_cast<QCheckBox*>(w))
+            out.push_back({TPlainControl::Check, place, check->text(), {}});
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            out.push_back({TPlainControl::Button, place, button->text(), {}});
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            out.push_back({TPlainControl::Label, place, label->text(), {}});
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            out.push_back({TPlainControl::Combo, place, {}, items});
+        } else if (qobject_cast<QDoubleSpinBox*>(w))
+            out.push_back({TPlainControl::DoubleSpin, place, {}, {}});
+        else if (qobject_cast<QAbstractSpinBox*>(w))
+            out.push_back({TPlainControl::Spin, place, {}, {}});
+        else if (qobject_cast<QAbstractSlider*>(w))
+            out.push_back({TPlainControl::Slider, place, {}, {}});
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            out.push_back({TPlainControl::Line, place, line->text(), {}});
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            out.push_back({TPlainControl::Text, place, text->toPlainText(), {}});
+        else if (auto* rich = qobject_cast<QTextEdit*>(w))
+            out.push_back({TPlainControl::Text, place, rich->toPlainText(), {}});
+        else
+            CollectControls(page, w, out);
+    }
+}
+
+QWidget* PlainPage(const std::vector<TPlainControl>& controls, QSize size)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("plainPage"));
+    page->resize(size);
+    for (const TPlainControl& c : controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case TPlainControl::Button:
+            w = new QPushButton(c.text, page);
+            break;
+        case TPlainControl::Check:
+            w = new QCheckBox(c.text, page);
+            break;
+        case TPlainControl::Label:
+            w = new QLabel(c.text, page);
+            break;
+        case TPlainControl::Combo: {
+            auto* combo = new QComboBox(page);
+            combo->addItems(c.items);
+            w = combo;
+            break;
+        }
+        case TPlainControl::Spin:
+            w = new QSpinBox(page);
+            break;
+        case TPlainControl::DoubleSpin:
+            w = new QDoubleSpinBox(page);
+            break;
+        case TPlainControl::Slider:
+            w = new QSlider(Qt::Horizontal, page);
+            break;
+        case TPlainControl::Line:
+            w = new QLineEdit(c.text, page);
+            break;
+        case TPlainControl::Text:
+            w = new QPlainTextEdit(c.text, page);
+            break;
+        }
+        w->setGeometry(c.place);
+    }
+    return page;
+}
+
+// From the start of `open` to the end of the first flush of the window after the page painted.
+double TimeToPainted(roder::TForm2* panel, const char* pageName, const std::function<void()>& open)
+{
+    g_watch = {};
+    g_watch.pageName = QString::fromLatin1(pageName);
+    g_watch.window = panel;
+    const auto start = Clock::now();
+    open();
+    if (!WaitFor([] { return g_watch.flushed.has_value(); })) {
+        std::fprintf(stderr, "page %s never painted\n", pageName);
+        return -1;
+    }
+    const double ms = Ms(*g_watch.flushed - start);
+    g_watch = {};
+    Settle(100);
+    return ms;
+}
+
+// One kind of page: opened (first of its kind in the process), a plain page with the same
+// controls, the page again. A plain page first of all takes the process's first-paint costs
+// (fonts, style) that are no page's own.
+int ChildPages(const char* key)
+{
+    const TPageKind* kind = std::find_if(std::begin(kPages), std::end(kPages),
+                                         [&](const TPageKind& k) { return std::strcmp(k.key, key) == 0; });
+    if (kind == std::end(kPages))
+        return 2;
+    TPanelRun run(false);
+    roder::TForm2* panel = run.Panel();
+    roder::TPageHost* host = panel->PageHost();
+    auto* button = panel->findChild<QAbstractButton*>(QString::fromLatin1(kind->button));
+
+    std::vector<TPlainControl> controls;
+    {
+        const roder::TWindowFactories factories = roder::TWindowFactories::Default();
+        std::unique_ptr<QWidget> model((factories.*(kind->factory))(run.shell->PageContext()));
+        CollectControls(model.get(), model.get(), controls);
+    }
+    const QSize size = run.shell->PageHostSize().isEmpty() ? QSize(800, 600) : run.shell->PageHostSize();
+    std::vector<QWidget*> plains;
+    auto openPlain = [&] {
+        plains.push_back(PlainPage(controls, size));
+        host->AddAndShow(plains.back());
+    };
+    TimeToPainted(panel, "plainPage", openPlain);
+    const double first = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
+    const double plain = TimeToPainted(panel, "plainPage", openPlain);
+    const double again = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
+    for (QWidget* p : plains)
+        host->Remove(p);
+    std::printf("first_ms=%.3f\nagain_ms=%.3f\nplain_ms=%.3f\ncontrols=%zu\n", first, again, plain, controls.size());
+    return 0;
+}
+
+// Every page and separate window opened once, the menu sound playing. `keepOpen`: the three
+// separate windows stay on screen together; otherwise each is closed again, as a player does
+// before opening the next, and the panel is the one window left, as in the bare program.
+int ChildResident(bool keepOpen)
+{
+    const bool stages = std::getenv("RODER_BENCH_SMAPS") != nullptr;
+    TPanelRun run(true);
+    if (stages)
+        std::fprintf(stderr, "stage panel up: %ld KiB\n", ResidentKiB());
+    roder::TForm2* panel = run.Panel();
+    for (const TPageKind& kind : kPages) {
+        panel->findChild<QAbstractButton*>(QString::fromLatin1(kind.button))->click();
+        Settle(150);
+        if (stages)
+            std::fprintf(stderr, "stage page %s: %ld KiB\n", kind.key, ResidentKiB());
+    }
+    const roder::TPageContext& context = run.shell->PageContext();
+    for (roder::TTopLevelWindow* window : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow}) {
+        window->Open();
+        Settle(150);
+        if (!keepOpen) {
+            window->close();
+            Settle(50);
+        }
+        if (stages)
+            std::fprintf(stderr, "stage window %s: %ld KiB\n", qPrintable(window->objectName()), ResidentKiB());
+    }
+    Settle(500);
+    if (std::getenv("RODER_BENCH_SMAPS"))
+        PrintResidentByMapping();
+    std::printf("rss_kib=%ld\n", ResidentKiB());
+    if (std::getenv("RODER_BENCH_SMAPS")) {
+        // What is live now shows as a leak to a heap profiler.
+        std::fflush(stdout);
+        _exit(0);
+    }
+    return 0;
+}
+
+int ChildSound()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("menu2.wav"));
+    std::ofstream(path.toStdString(), std::ios::binary) << roder::synthetic::SyntheticMenuWave();
+    roder::TWavePlayer player;
+    player.Load(path);
+    const auto start = Clock::now();
+    player.PlayLooped();
+    const double ms = Ms(Clock::now() - start);
+    Settle(300);
+    std::printf("start_ms=%.4f\naudio_output=%d\n", ms, player.Playing() ? 1 : 0);
+    return 0;
+}
+
+int RunChild(int argc, char** argv)
+{
+    TBenchApplication app(argc, argv);
+    roder::SetUpApplication(app);
+    const std::string mode = argv[1];
+    if (mode == "--child=pages" && argc > 2)
+        return ChildPages(argv[2]);
+    if (mode == "--child=resident")
+        return ChildResident(false);
+    if (mode == "--child=resident-all-open")
+        return ChildResident(true);
+    if (mode == "--child=sound")
+        return ChildSound();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::strncmp(argv[1], "--child=", 8) != 0) {
+        std::fprintf(stderr, "run by roder_bench_gui: --child=pages <kind> | resident | resident-all-open | sound\n");
+        return 2;
+    }
+    return RunChild(argc, argv);
+}
