@@ -187,17 +187,20 @@ TEST(Label, DoubleClickSignal)
     EXPECT_FALSE(label.grab().isNull()); // paints with its shadow
 }
 
-// A caption is drawn once and later labels copy the inked part: what shows is what drawing
-// it directly shows, for the first label and the ones after.
+// A kept caption is drawn once and later labels copy the inked part: what shows is what
+// drawing it directly shows, for the first label and the ones after, and for a label that
+// draws its caption each time.
 TEST(Label, KeptCaptionsShowWhatDrawingShows)
 {
     for (TTextShadow shadow : {TTextShadow::Raised, TTextShadow::Sunken})
         for (const QString& text : {QStringLiteral("Gunner arc"), QStringLiteral("Two\nlines")}) {
-            TLabel first(text), second(text);
-            for (TLabel* label : {&first, &second}) {
+            TLabel first(text), second(text), drawnEachTime(text);
+            for (TLabel* label : {&first, &second, &drawnEachTime}) {
                 label->SetShadow(shadow);
                 label->resize(140, 50);
             }
+            first.KeepCaptionPicture();
+            second.KeepCaptionPicture();
             QImage direct(first.size(), QImage::Format_ARGB32_Premultiplied);
             direct.fill(first.palette().color(QPalette::Window));
             QPainter painter(&direct);
@@ -208,6 +211,7 @@ TEST(Label, KeptCaptionsShowWhatDrawingShows)
             // Copied over the background, the edges of the glyphs may round a level or two apart.
             EXPECT_LE(LargestDifference(first.grab().toImage(), direct), 2) << text.toStdString();
             EXPECT_LE(LargestDifference(second.grab().toImage(), direct), 2) << text.toStdString();
+            EXPECT_EQ(drawnEachTime.grab().toImage().convertToFormat(direct.format()), direct) << text.toStdString();
         }
 }
 

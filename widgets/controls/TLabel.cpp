@@ -87,6 +87,11 @@ void TLabel::paintEvent(QPaintEvent* event)
     const TTextShadow shadow = isEnabled() ? m_shadow : TTextShadow::None;
     const QRect textRect = contentsRect().adjusted(1, 1, -1, -1);
 
+    if (!m_keepPicture) {
+        painter.setFont(font());
+        DrawShadowedText(painter, textRect, flags, text(), color, shadow);
+        return;
+    }
     // Every fresh page paints the same captions: each is drawn once, with its shadow, into a
     // picture that later labels only copy (one copy instead of three runs of glyphs). Only the
     // part with ink is kept: a label is mostly empty around its text.

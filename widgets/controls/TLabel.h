@@ -16,6 +16,9 @@ public:
     void SetShadow(TTextShadow shadow);
     TTextShadow Shadow() const { return m_shadow; }
     void SetOpaque(bool opaque); // fills its background with the window colour
+    // Labels made afresh over and over with the same captions (the pages') keep each caption,
+    // drawn with its shadow, as a picture shared by the next ones; others draw it each time.
+    void KeepCaptionPicture() { m_keepPicture = true; }
 
     QSize sizeHint() const override;
 
@@ -28,6 +31,7 @@ protected:
 
 private:
     TTextShadow m_shadow = TTextShadow::None;
+    bool m_keepPicture = false;
 };
 
 } // namespace roder

@@ -2,6 +2,8 @@
 
 #include <QShowEvent>
 
+#include "widgets/controls/TLabel.h"
+
 namespace roder {
 
 TPage::TPage(const TServices& services, QWidget* parent)
@@ -12,6 +14,9 @@ TPage::TPage(const TServices& services, QWidget* parent)
 
 void TPage::PrepareLayout(QSize pageHostSize)
 {
+    // Every press of a page button makes the page afresh, with the same captions.
+    for (TLabel* label : findChildren<TLabel*>())
+        label->KeepCaptionPicture();
     m_scaler.Record();
     if (pageHostSize.isEmpty())
         return;
