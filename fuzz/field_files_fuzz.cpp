@@ -161,7 +161,8 @@ void Executable(TInput& input)
     if (!knownBuild)
         return;
     std::vector<TWrite> writes;
-    roder::TExePatchFile exe(folder);
+    // Nothing else can hold the harness's own file; the check would scan every process.
+    roder::TExePatchFile exe(folder, [](const std::string&) { return false; });
     exe.Open();
     std::vector<std::uint32_t> offsets;
     for (std::uint32_t i = 0; i < roder::synthetic::MissionValueCount; ++i)

@@ -6,7 +6,10 @@
 
 namespace roder {
 
-TExePatchFile::TExePatchFile(std::string gameFolder) : m_gameFolder(std::move(gameFolder)) {}
+TExePatchFile::TExePatchFile(std::string gameFolder, TInUseCheck inUse)
+    : m_gameFolder(std::move(gameFolder)), m_inUse(inUse ? inUse : &platform::InUseElsewhere)
+{
+}
 
 void TExePatchFile::Open()
 {
@@ -39,7 +42,7 @@ std::uint32_t TExePatchFile::ReadUInt32(std::uint32_t offset)
 void TExePatchFile::BeforeFirstWrite()
 {
     // Windows will not let the running game's file be written; Linux would, under the game.
-    if (platform::InUseElsewhere(m_path))
+    if (m_inUse(m_path))
         throw TInOutError(ioerr::SharingViolation);
     // Only the build whose tables these are is worth keeping; the windows write no other.
     if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue)

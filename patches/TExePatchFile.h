@@ -18,8 +18,13 @@ inline constexpr const char* ExeBackupName = "baron.exe.roder-backup";
 
 class TExePatchFile {
 public:
-    // Always "baron.exe" in the game folder, whatever variant was detected.
-    explicit TExePatchFile(std::string gameFolder);
+    // Asks whether another program holds a file (platform::InUseElsewhere).
+    using TInUseCheck = bool (*)(const std::string& path);
+
+    // Always "baron.exe" in the game folder, whatever variant was detected. `inUse` is for a
+    // caller that writes thousands of files no program can hold (the fuzzing harness): the
+    // check looks through every process, a scan each time.
+    explicit TExePatchFile(std::string gameFolder, TInUseCheck inUse = nullptr);
     void Open(); // read and write, shared; attributes never touched
     float ReadFloat32(std::uint32_t offset);
     // Rounded to single. The first write after Open refuses, writing nothing, while
@@ -34,6 +39,7 @@ private:
     void BeforeFirstWrite();
 
     std::string m_gameFolder;
+    TInUseCheck m_inUse;
     std::string m_path;
     TFieldFile m_file;
     bool m_readyToWrite = false;
