@@ -159,6 +159,11 @@ TEST(GraphicsColour, UserEditRecolours)
     EXPECT_EQ(TextColor(detail), QColor(Qt::red));
     QTest::keyClick(detail, Qt::Key_Down);
     EXPECT_EQ(TextColor(detail), QColor(Qt::black));
+    // The arrows are the user's changes too.
+    QTest::mouseClick(detail, Qt::LeftButton, {}, detail->ArrowRect(+1).center());
+    EXPECT_EQ(TextColor(detail), QColor(Qt::red));
+    QTest::mouseClick(detail, Qt::LeftButton, {}, detail->ArrowRect(-1).center());
+    EXPECT_EQ(TextColor(detail), QColor(Qt::black));
 }
 
 // ---- Resolution: width-only matching for the first three entries; no entry keeps the stored pair.

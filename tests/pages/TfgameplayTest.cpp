@@ -171,11 +171,19 @@ TEST(Tfgameplay, UserChangesReachTheFile)
     QTest::keyClick(enemyAi, Qt::Key_PageUp);
     auto* gunner = Control<TSpinEdit>(*page, "LMDSpinEdit4"); // GG Base, 30 in the synthetic file
     QTest::keyClick(gunner, Qt::Key_Up);
+    auto* scoreMult = Control<TSpinEdit>(*page, "LMDSpinEdit2");
+    const int scoreBefore = scoreMult->Value();
+    QTest::mouseClick(scoreMult, Qt::LeftButton, {}, scoreMult->ArrowRect(-1).center());
+    auto* panicTime = Control<TSpinEdit>(*page, "LMDSpinEdit10"); // Panic Time: its arrow step is 10
+    const int panicBefore = panicTime->Value();
+    QTest::mouseClick(panicTime, Qt::LeftButton, {}, panicTime->ArrowRect(+1).center());
     Save(*page);
 
     EXPECT_EQ(fixture.Prefs(112), 0);
     EXPECT_EQ(fixture.Prefs(148), 310);
+    EXPECT_EQ(fixture.Prefs(152), scoreBefore - 1);
     EXPECT_EQ(IniValue(fixture, "groundgunnerbase"), "40");
+    EXPECT_EQ(IniValue(fixture, "prefspanictime"), std::to_string(panicBefore + 10));
 }
 
 TEST(Tfgameplay, ListsAllowTyping)

@@ -1,7 +1,7 @@
 // The integer and numeric spin edits: range, typing, steps, focus loss and change signals.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "widgets/controls/TFloatSpinEdit.h"
@@ -75,7 +75,7 @@ TEST_F(TSpinFixture, TypedValueIsClampedWhenFocusLeaves)
     spin.setParent(nullptr);
 }
 
-TEST_F(TSpinFixture, KeysAndButtonsStepWithinRange)
+TEST_F(TSpinFixture, KeysStepWithinRange)
 {
     QTest::keyClick(&spin, Qt::Key_Up);
     EXPECT_EQ(spin.Value(), 101);
@@ -84,15 +84,114 @@ TEST_F(TSpinFixture, KeysAndButtonsStepWithinRange)
     spin.SetValue(508);
     QTest::keyClick(&spin, Qt::Key_PageUp);
     EXPECT_EQ(spin.Value(), 512);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    EXPECT_EQ(spin.Value(), 511);
+}
+
+// The arrows are drawn in the field; the mouse works them where they are drawn.
+struct TArrowFixture : TSpinFixture {
+    TArrowFixture()
+    {
+        spin.setParent(&window);
+        spin.setGeometry(10, 10, 84, 26);
+        other.setGeometry(10, 50, 84, 26);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ~TArrowFixture() override { spin.setParent(nullptr); }
+
+    QPoint Arrow(int direction) const { return spin.ArrowRect(direction).center(); }
+    void Click(int direction) { QTest::mouseClick(&spin, Qt::LeftButton, {}, Arrow(direction)); }
+    // Waits until a held arrow has brought the value to `value`; the time that took.
+    qint64 WaitForValue(int value)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spin.Value() == value; }, 5000)) << spin.Value();
+        return clock.elapsed();
+    }
+
+    QWidget window;
+    QLineEdit other{&window};
+};
+
+TEST_F(TArrowFixture, ArrowsAreTheRightEndOfTheFieldAndTheTextKeepsClearOfThem)
+{
+    const QRect up = spin.ArrowRect(+1);
+    const QRect down = spin.ArrowRect(-1);
+    EXPECT_EQ(up, QRect(84 - 17, 0, 17, 13));
+    EXPECT_EQ(down, QRect(84 - 17, 13, 17, 13));
+    EXPECT_EQ(spin.textMargins().right(), 17);
+    EXPECT_TRUE(spin.findChildren<QWidget*>().isEmpty()); // no arrow buttons of their own
+}
+
+TEST_F(TArrowFixture, ClicksOnTheArrowsStepAndStopAtTheRangeEnds)
+{
+    QSignalSpy changes(&spin, &TSpinEdit::valueChanged);
     spin.SetValue(2);
-    spin.DownButton()->click();
-    spin.DownButton()->click();
+    Click(-1);
     EXPECT_EQ(spin.Value(), 1);
-    spin.UpButton()->click();
+    Click(-1); // at the minimum: no change, no signal
+    EXPECT_EQ(spin.Value(), 1);
+    Click(+1);
     EXPECT_EQ(spin.Value(), 2);
-    EXPECT_TRUE(spin.UpButton()->autoRepeat());
-    EXPECT_EQ(spin.UpButton()->autoRepeatInterval(), 250);
-    EXPECT_EQ(spin.DownButton()->autoRepeatInterval(), 250);
+    EXPECT_EQ(changes.count(), 3); // 2 by code, 1, 2
+    spin.SetValue(512);
+    changes.clear();
+    Click(+1);
+    EXPECT_EQ(spin.text(), QStringLiteral("512"));
+    EXPECT_EQ(changes.count(), 0);
+    // A click on the text itself is no step.
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(5, 13));
+    QTest::mouseDClick(&spin, Qt::LeftButton, {}, QPoint(5, 13));
+    EXPECT_EQ(spin.Value(), 512);
+}
+
+TEST_F(TArrowFixture, HeldArrowRepeatsEveryIntervalUntilReleasedOrLeft)
+{
+    QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(+1));
+    EXPECT_EQ(spin.Value(), 100); // a press alone is no step yet
+    const qint64 twoRepeats = WaitForValue(102);
+    // Timers may fire a little early, never a whole interval.
+    EXPECT_GE(twoRepeats, 2 * TSpinField::RepeatInterval - TSpinField::RepeatInterval / 5);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, Arrow(+1));
+    EXPECT_EQ(spin.Value(), 103); // the release is the click
+
+    // Moved off the arrow while held: it stops, and a release off it is no click.
+    QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(-1));
+    WaitForValue(102);
+    QTest::mouseMove(&spin, QPoint(5, 13));
+    QTest::qWait(3 * TSpinField::RepeatInterval);
+    EXPECT_EQ(spin.Value(), 102);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(5, 13));
+    EXPECT_EQ(spin.Value(), 102);
+}
+
+TEST_F(TArrowFixture, DisabledFieldIgnoresItsArrowsAndDisablingEndsARepeat)
+{
+    spin.setEnabled(false);
+    Click(+1);
+    Click(-1);
+    EXPECT_EQ(spin.Value(), 100);
+    spin.setEnabled(true);
+    QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(+1));
+    WaitForValue(101);
+    spin.setEnabled(false);
+    QTest::qWait(3 * TSpinField::RepeatInterval);
+    EXPECT_EQ(spin.Value(), 101);
+    spin.setEnabled(true);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, Arrow(+1));
+    EXPECT_EQ(spin.Value(), 101);
+}
+
+TEST_F(TArrowFixture, HeldArrowEndsWhenTheFieldLosesTheFocus)
+{
+    QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(-1));
+    ASSERT_TRUE(spin.hasFocus()); // a click on an arrow focuses the field, as on the text
+    WaitForValue(99);
+    other.setFocus();
+    QTest::qWait(3 * TSpinField::RepeatInterval);
+    EXPECT_EQ(spin.Value(), 99);
 }
 
 TEST_F(TSpinFixture, ChangeSignalFiresForEveryChangeButNotForTheSameValue)
@@ -165,6 +264,8 @@ TEST(FloatSpinEdit, StepsAndFocusLoss)
     QTest::keyClick(spin, Qt::Key_PageDown);
     QTest::keyClick(spin, Qt::Key_PageDown);
     EXPECT_EQ(spin->Value(), 500);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->ArrowRect(+1).center());
+    EXPECT_EQ(spin->Value(), 505);
     spin->SetText(QStringLiteral("4000"));
     other->setFocus();
     EXPECT_EQ(spin->text(), QStringLiteral("2500"));

@@ -1,7 +1,8 @@
 #include "widgets/controls/TSpinField.h"
 
 #include <QKeyEvent>
-#include <QToolButton>
+#include <QPainter>
+#include <QStyleOptionToolButton>
 
 #include <algorithm>
 
@@ -17,36 +18,138 @@ QValidator::State TCharacterValidator::validate(QString& input, int&) const
     return Acceptable;
 }
 
-namespace {
-
-QToolButton* MakeSpinButton(QWidget* parent, Qt::ArrowType arrow)
-{
-    auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(TSpinField::RepeatInterval);
-    button->setAutoRepeatInterval(TSpinField::RepeatInterval);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::ArrowCursor);
-    button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Up") : QStringLiteral("Down"));
-    return button;
-}
-
-} // namespace
-
-TSpinField::TSpinField(QWidget* parent)
-    : QLineEdit(parent), m_up(MakeSpinButton(this, Qt::UpArrow)), m_down(MakeSpinButton(this, Qt::DownArrow))
+TSpinField::TSpinField(QWidget* parent) : QLineEdit(parent)
 {
     InstallAccessibleControls();
-    connect(m_up, &QToolButton::clicked, this, [this] { Step(+1, false); });
-    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1, false); });
-    PlaceButtons();
+    setAttribute(Qt::WA_Hover); // the arrow under the mouse looks raised, as a tool button does
+    setTextMargins(0, 0, ArrowWidth(), 0);
+}
+
+QRect TSpinField::ArrowRect(int direction) const
+{
+    if (direction == 0)
+        return {};
+    const int top = height() / 2;
+    return direction > 0 ? QRect(width() - ArrowWidth(), 0, ArrowWidth(), top)
+                         : QRect(width() - ArrowWidth(), top, ArrowWidth(), height() - top);
+}
+
+int TSpinField::ArrowWidth() const
+{
+    return std::clamp(height() * 2 / 3, 10, 18);
+}
+
+int TSpinField::ArrowAt(QPoint point) const
+{
+    if (ArrowRect(+1).contains(point))
+        return +1;
+    return ArrowRect(-1).contains(point) ? -1 : 0;
 }
 
 void TSpinField::TypeValue(double value)
 {
     setText(TypedText(value));
     Normalize();
+}
+
+bool TSpinField::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        SetHovered(ArrowAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        SetHovered(0);
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void TSpinField::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    for (int direction : {+1, -1}) {
+        const QRect rect = ArrowRect(direction);
+        if (!event->rect().intersects(rect))
+            continue;
+        // What a tool button with an arrow and no focus of its own shows.
+        QStyleOptionToolButton option;
+        option.initFrom(this);
+        option.styleObject = nullptr; // no hover animation shared with the field's own frame
+        option.rect = rect;
+        option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        if (m_hovered == direction)
+            option.state |= QStyle::State_MouseOver;
+        const bool down = m_pressed == direction && m_down;
+        option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        option.subControls = QStyle::SC_ToolButton;
+        option.activeSubControls = down ? QStyle::SC_ToolButton : QStyle::SC_None;
+        option.features = QStyleOptionToolButton::Arrow;
+        option.arrowType = direction > 0 ? Qt::UpArrow : Qt::DownArrow;
+        option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+    }
+}
+
+void TSpinField::mousePressEvent(QMouseEvent* event)
+{
+    const int direction = ArrowAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || direction == 0) {
+        QLineEdit::mousePressEvent(event); // other buttons on an arrow act on the text, as before
+        return;
+    }
+    // Like a push button: the step comes on release or, while held, at each repeat.
+    m_pressed = direction;
+    SetDown(true);
+    event->accept();
+}
+
+void TSpinField::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed == 0) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    SetDown(ArrowRect(m_pressed).contains(event->position().toPoint()));
+    event->accept();
+}
+
+void TSpinField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pressed == 0 || event->button() != Qt::LeftButton) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    const int direction = m_pressed;
+    const bool onArrow = m_down;
+    EndPress();
+    event->accept();
+    if (onArrow)
+        Step(direction, false);
+}
+
+void TSpinField::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second press on an arrow is one more step, not a word selection.
+    if (event->button() == Qt::LeftButton && ArrowAt(event->position().toPoint()) != 0)
+        mousePressEvent(event);
+    else
+        QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TSpinField::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_repeat.timerId()) {
+        QLineEdit::timerEvent(event);
+        return;
+    }
+    m_repeat.start(RepeatInterval, this);
+    if (m_down)
+        Step(m_pressed, false);
 }
 
 void TSpinField::keyPressEvent(QKeyEvent* event)
@@ -71,23 +174,62 @@ void TSpinField::keyPressEvent(QKeyEvent* event)
 
 void TSpinField::focusOutEvent(QFocusEvent* event)
 {
+    // A box coming up, or the window losing the focus, ends a held arrow.
+    if (event->reason() != Qt::PopupFocusReason)
+        EndPress();
     Normalize();
     QLineEdit::focusOutEvent(event);
+}
+
+void TSpinField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        EndPress();
+        SetHovered(0);
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void TSpinField::hideEvent(QHideEvent* event)
+{
+    EndPress();
+    SetHovered(0);
+    QLineEdit::hideEvent(event);
 }
 
 void TSpinField::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    PlaceButtons();
+    setTextMargins(0, 0, ArrowWidth(), 0);
 }
 
-void TSpinField::PlaceButtons()
+void TSpinField::SetHovered(int direction)
 {
-    const int buttonWidth = std::clamp(height() * 2 / 3, 10, 18);
-    const int top = height() / 2;
-    m_up->setGeometry(width() - buttonWidth, 0, buttonWidth, top);
-    m_down->setGeometry(width() - buttonWidth, top, buttonWidth, height() - top);
-    setTextMargins(0, 0, buttonWidth, 0);
+    if (direction == m_hovered)
+        return;
+    update(ArrowRect(m_hovered));
+    update(ArrowRect(direction));
+    m_hovered = direction;
+    // The text's I-beam everywhere but over the arrows.
+    setCursor(direction != 0 || isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+void TSpinField::SetDown(bool down)
+{
+    if (down == m_down)
+        return;
+    m_down = down;
+    update(ArrowRect(m_pressed));
+    if (down)
+        m_repeat.start(RepeatInterval, this);
+    else
+        m_repeat.stop();
+}
+
+void TSpinField::EndPress()
+{
+    SetDown(false);
+    m_pressed = 0;
 }
 
 } // namespace roder

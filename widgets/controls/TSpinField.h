@@ -1,13 +1,14 @@
 #pragma once
-// A one-line edit with up and down buttons: the common part of TSpinEdit and TFloatSpinEdit.
-// The buttons and the Up/Down keys step by the small step, PageUp/PageDown by the large one;
-// held buttons repeat every 250 ms. Leaving the field brings its text into range.
+// A one-line edit with up and down arrows: the common part of TSpinEdit and TFloatSpinEdit.
+// The arrows and the Up/Down keys step by the small step, PageUp/PageDown by the large one;
+// a held arrow repeats every 250 ms. Leaving the field brings its text into range.
+// The arrows are drawn by the field itself, as the style draws tool buttons, and are no
+// widgets of their own: a page with many spin edits makes, shows and paints far fewer widgets.
+#include <QBasicTimer>
 #include <QLineEdit>
 #include <QValidator>
 
 #include <utility>
-
-class QToolButton;
 
 namespace roder {
 
@@ -25,12 +26,12 @@ private:
 class TSpinField : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int RepeatInterval = 250; // ms between repeats of a held button
+    static constexpr int RepeatInterval = 250; // ms before the first repeat of a held arrow, and between repeats
 
     explicit TSpinField(QWidget* parent = nullptr);
 
-    QToolButton* UpButton() const { return m_up; }
-    QToolButton* DownButton() const { return m_down; }
+    // Where the arrow of a direction (+1 up, -1 down) is, in the field's coordinates.
+    QRect ArrowRect(int direction) const;
 
     // The value as a number with its range and small step, for assistive technology.
     virtual double NumericValue() const = 0;
@@ -49,15 +50,30 @@ protected:
     // Rewrites the text as the clamped value (on focus loss).
     virtual void Normalize() = 0;
 
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PlaceButtons();
+    int ArrowAt(QPoint point) const; // +1, -1, or 0 outside the arrows
+    int ArrowWidth() const;
+    void SetHovered(int direction);
+    void SetDown(bool down);
+    void EndPress();
 
-    QToolButton* m_up;
-    QToolButton* m_down;
+    QBasicTimer m_repeat;
+    int m_hovered = 0;   // the arrow under the mouse
+    int m_pressed = 0;   // the arrow the left button went down on, while it is held
+    bool m_down = false; // the pressed arrow looks pressed and repeats: the mouse is still on it
 };
 
 } // namespace roder
