@@ -42,6 +42,8 @@
 #include "app/TForm2.h"
 #include "tools/SyntheticGame.h"
 #include "widgets/artwork/TBackdrop.h"
+#include "widgets/controls/TFloatSpinEdit.h"
+#include "widgets/controls/TSpinField.h"
 #include "widgets/layout/TPageHost.h"
 #include "services/TWavePlayer.h"
 
@@ -209,9 +211,9 @@ void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>&
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
             out.push_back({TPlainControl::Combo, place, {}, items});
-        } else if (qobject_cast<QDoubleSpinBox*>(w))
+        } else if (qobject_cast<QDoubleSpinBox*>(w) || qobject_cast<roder::TFloatSpinEdit*>(w))
             out.push_back({TPlainControl::DoubleSpin, place, {}, {}});
-        else if (qobject_cast<QAbstractSpinBox*>(w))
+        else if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<roder::TSpinField*>(w)) // ours are line edits
             out.push_back({TPlainControl::Spin, place, {}, {}});
         else if (qobject_cast<QAbstractSlider*>(w))
             out.push_back({TPlainControl::Slider, place, {}, {}});

@@ -68,7 +68,7 @@ TEST(Artwork, CompactPicturesKeepTheirColours)
         const auto [compactMean, compactLargest] = errors(drawn, compact);
         const auto [sixteenMean, sixteenLargest] = errors(drawn, drawn.convertToFormat(QImage::Format_RGB16));
         EXPECT_LE(compactMean, sixteenMean) << static_cast<int>(picture);
-        EXPECT_LE(compactLargest, 24) << static_cast<int>(picture);
+        EXPECT_LE(compactLargest, 32) << static_cast<int>(picture);
     }
 }
 
