@@ -44,5 +44,7 @@ start_wine "$build/wine-home"
 
 # --- tests ---------------------------------------------------------------------------
 step "ctest under Wine"
-as_tester ctest --test-dir "$core" --output-on-failure --no-tests=error -j"$jobs" --timeout 120
+# Under load Wine now and then fails to start a test program at all (no output, a failure
+# within milliseconds, passing when run again): a failed test gets one more run.
+as_tester ctest --test-dir "$core" --output-on-failure --repeat until-pass:2 --no-tests=error -j"$jobs" --timeout 120
 step "done"
