@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -185,12 +186,14 @@ const TPageKind kPages[] = {
     {"sound", "LMDButton2", "fMusic", &roder::TWindowFactories::sound},
 };
 
-// A page's visible controls as plain Qt widgets: kind, place, text.
+// A page's visible controls as plain Qt widgets: kind, place, text (and whether a list takes
+// typing, as some of the panel's do).
 struct TPlainControl {
     enum Kind { Button, Check, Label, Combo, Spin, DoubleSpin, Slider, Line, Text } kind;
     QRect place;
     QString text;
     QStringList items;
+    bool typing = false;
 };
 
 void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>& out)
@@ -210,7 +213,7 @@ void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>&
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            out.push_back({TPlainControl::Combo, place, {}, items});
+            out.push_back({TPlainControl::Combo, place, {}, items, combo->isEditable()});
         } else if (qobject_cast<QDoubleSpinBox*>(w) || qobject_cast<roder::TFloatSpinEdit*>(w))
             out.push_back({TPlainControl::DoubleSpin, place, {}, {}});
         else if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<roder::TSpinField*>(w)) // ours are line edits
@@ -228,11 +231,24 @@ void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>&
     }
 }
 
+// A plain window's background, a flat fill, covering the page as the panel's pages cover
+// theirs: the host then paints nothing behind either.
+class TFlatBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().window()); }
+};
+
 QWidget* PlainPage(const std::vector<TPlainControl>& controls, QSize size)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("plainPage"));
     page->resize(size);
+    auto* background = new TFlatBackground(page);
+    background->setAttribute(Qt::WA_OpaquePaintEvent);
+    background->setGeometry(page->rect());
     for (const TPlainControl& c : controls) {
         QWidget* w = nullptr;
         switch (c.kind) {
@@ -247,6 +263,7 @@ QWidget* PlainPage(const std::vector<TPlainControl>& controls, QSize size)
             break;
         case TPlainControl::Combo: {
             auto* combo = new QComboBox(page);
+            combo->setEditable(c.typing);
             combo->addItems(c.items);
             w = combo;
             break;
