@@ -1,6 +1,7 @@
 #include "app/SetUpApplication.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 
 #include "platform/Platform.h"
 #include "services/AppTitle.h"
@@ -13,6 +14,9 @@ void SetUpApplication(QApplication& app)
     platform::ReturnLargeBlocksToTheSystem();
     QApplication::setApplicationName(ApplicationTitle());
     InstallHintWindow(app);
+    // The style keeps every control frame it has drawn for reuse, by default up to 10 MB; a
+    // frame is drawn anew in microseconds, so only a little is kept.
+    QPixmapCache::setCacheLimit(128); // KB
 }
 
 } // namespace roder

@@ -9,6 +9,8 @@
 #include "support/gui/FakeBoxes.h"
 #include "platform/InOutError.h"
 #include "widgets/layout/TPage.h"
+#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/layout/TPageHost.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
@@ -154,23 +156,30 @@ TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
     EXPECT_EQ(window.loads, 2);
 }
 
-TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndComesBackWhole)
+TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndPictureAndComesBackWhole)
 {
     auto boxes = std::make_shared<test::FakeBoxes>();
     TCountingWindow window(test::ServicesWith(boxes));
     window.resize(200, 100);
+    auto* picture = new TBackgroundPicture(TPicture::MapIcons, &window);
+    const int drawsBefore = PictureDraws(TPicture::MapIcons);
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Picture().isNull(); }));
+    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
     window.move(window.pos() + QPoint(30, 20)); // moved by the user
     const QRect placed = window.geometry();
     window.close();
     // Qt itself ends the surface on close but keeps the window object and its pixel buffer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() && !window.backingStore(); }));
+    EXPECT_TRUE(picture->Picture().isNull());
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.geometry(), placed);
     EXPECT_EQ(window.loads, 2);
     EXPECT_FALSE(window.grab().isNull());
+    // The shared copy went with the window: the picture is drawn anew.
+    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 2);
 }
 
 } // namespace
