@@ -49,6 +49,8 @@ std::optional<TSampleFormat> SampleFormat(std::uint32_t tag, std::uint32_t bits)
     return std::nullopt;
 }
 
+using TPulseSamples = pa_sample_spec; // the library's name for rate, channels and format
+
 pa_sample_format_t PulseFormat(TSampleFormat format)
 {
     switch (format) {
@@ -229,22 +231,23 @@ private:
     void OpenStream()
     {
         const TWaveFormat& format = m_current->samples.format;
-        const pa_sample_spec spec{PulseFormat(format.sample), static_cast<std::uint32_t>(format.rate),
-                                  static_cast<std::uint8_t>(std::min(format.channels, 255))};
+        const TPulseSamples samples{PulseFormat(format.sample), static_cast<std::uint32_t>(format.rate),
+                                    static_cast<std::uint8_t>(std::min(format.channels, 255))};
         pa_channel_map map;
-        if (!pa_sample_spec_valid(&spec) || format.channels > static_cast<int>(PA_CHANNELS_MAX) ||
-            !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+        if (format.channels > static_cast<int>(PA_CHANNELS_MAX) ||
+            !pa_channel_map_init_extend(&map, samples.channels, PA_CHANNEL_MAP_WAVEEX)) {
             GiveUp();
             return;
         }
-        m_stream = pa_stream_new(m_context, "menu sound", &spec, &map);
+        // A rate or format the library cannot take makes no stream: silent, like no server.
+        m_stream = pa_stream_new(m_context, "menu sound", &samples, &map);
         if (!m_stream) {
             GiveUp();
             return;
         }
         pa_stream_set_state_callback(m_stream, &OnStreamState, this);
         pa_stream_set_write_callback(m_stream, &OnWritable, this);
-        const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(BufferUs, &spec));
+        const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(BufferUs, &samples));
         const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), length, static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
         if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
