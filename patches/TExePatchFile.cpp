@@ -7,7 +7,7 @@
 namespace roder {
 
 TExePatchFile::TExePatchFile(std::string gameFolder, TInUseCheck inUse)
-    : m_gameFolder(std::move(gameFolder)), m_inUse(inUse ? inUse : &platform::InUseElsewhere)
+    : m_gameFolder(std::move(gameFolder)), m_inUse(inUse)
 {
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gamefiles/TFieldFile.h"
+#include "platform/Platform.h"
 
 namespace roder {
 
@@ -18,13 +19,13 @@ inline constexpr const char* ExeBackupName = "baron.exe.roder-backup";
 
 class TExePatchFile {
 public:
-    // Asks whether another program holds a file (platform::InUseElsewhere).
+    // Asks whether another program holds a file.
     using TInUseCheck = bool (*)(const std::string& path);
 
     // Always "baron.exe" in the game folder, whatever variant was detected. `inUse` is for a
     // caller that writes thousands of files no program can hold (the fuzzing harness): the
     // check looks through every process, a scan each time.
-    explicit TExePatchFile(std::string gameFolder, TInUseCheck inUse = nullptr);
+    explicit TExePatchFile(std::string gameFolder, TInUseCheck inUse = &platform::InUseElsewhere);
     void Open(); // read and write, shared; attributes never touched
     float ReadFloat32(std::uint32_t offset);
     // Rounded to single. The first write after Open refuses, writing nothing, while

@@ -86,10 +86,13 @@ void TLabel::paintEvent(QPaintEvent* event)
     const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
     const TTextShadow shadow = isEnabled() ? m_shadow : TTextShadow::None;
     const QRect textRect = contentsRect().adjusted(1, 1, -1, -1);
+    auto drawText = [&](QPainter& onto) {
+        onto.setFont(font());
+        DrawShadowedText(onto, textRect, flags, text(), color, shadow);
+    };
 
     if (!m_keepPicture) {
-        painter.setFont(font());
-        DrawShadowedText(painter, textRect, flags, text(), color, shadow);
+        drawText(painter);
         return;
     }
     // Every fresh page paints the same captions: each is drawn once, with its shadow, into a
@@ -119,8 +122,7 @@ void TLabel::paintEvent(QPaintEvent* event)
         whole.setDevicePixelRatio(ratio);
         whole.fill(Qt::transparent);
         QPainter textPainter(&whole);
-        textPainter.setFont(font());
-        DrawShadowedText(textPainter, textRect, flags, text(), color, shadow);
+        drawText(textPainter);
         textPainter.end();
         auto inked = std::make_unique<TInked>();
         const QRect ink = InkedRect(whole);
@@ -130,9 +132,7 @@ void TLabel::paintEvent(QPaintEvent* event)
         const qsizetype bytes = inked->image.sizeInBytes() + static_cast<qsizetype>(sizeof(TInked));
         picture = inked.get();
         if (!drawn.insert(key, inked.release(), bytes)) {
-            // Too large to keep: drawn directly.
-            painter.setFont(font());
-            DrawShadowedText(painter, textRect, flags, text(), color, shadow);
+            drawText(painter); // too large to keep
             return;
         }
     }
