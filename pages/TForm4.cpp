@@ -64,6 +64,18 @@ QRect BoxPlace(int x, int y)
     return {QPoint(x, y), kBoxSize};
 }
 
+// The right column's switches, one every 40 pixels, their labels to the right.
+QRect SwitchBox(int row)
+{
+    return BoxPlace(kRight, 52 + 40 * row);
+}
+QPoint SwitchLabel(int row)
+{
+    return {kRight + 32, 50 + 40 * row};
+}
+
+constexpr TSpinRange kRangeLimits{20, 120};
+
 void ShowRangeColour(TSpinEdit* spin)
 {
     SetTextColor(spin, spin->Value() > 100 ? QColor(Qt::red) : QColor(Qt::black));
@@ -77,32 +89,9 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
     setObjectName(QStringLiteral("Form4"));
     MakeControls();
 
-    m_fields = {
-        {36, Switch(LMDCheckBox1, TTicked::IfOne, kOneZero)},
-        {48, Switch(LMDCheckBox2, TTicked::IfNonZero, kHundredZero)},
-        {kCloudsOffset, Switch(LMDCheckBox3, TTicked::IfNonZero, kOneZero)},
-        {64, Switch(LMDCheckBox4, TTicked::IfNonZero, kHundredZero)},
-        {76, Switch(LMDCheckBox5, TTicked::IfNonZero, kOneZero)},
-        {84, Switch(LMDCheckBox6, TTicked::IfOne, kOneZero)},
-        {244, Switch(LMDCheckBox7, TTicked::IfOne, kOneZero)},
-        {224, Switch(LMDCheckBox8, TTicked::IfOne, kOneZero)},
-        {4, Integer(LMDSpinEdit1)},
-        {8, Integer(LMDSpinEdit2)},
-        {12, Integer(LMDSpinEdit5)},
-        {16, Integer(LMDSpinEdit6)},
-        {40, Integer(LMDSpinEdit7)},
-    };
-    m_iniFields = {panelini::kKeys,
-                   {
-                       {&panelini::kAircraftZoom, ZDspin},
-                       {&panelini::kEffectsZoom, zeSpin},
-                       {&panelini::kObjectsZoom, zoSpin},
-                       {&panelini::kSightRange, SRspin},
-                   }};
-
     // "Clouds On" exists for single player only; the mode is fixed for the whole run.
     if (m_context.install->SinglePlayer != 1) {
-        std::erase_if(m_fields, [](const TPrefsField& field) { return field.offset == kCloudsOffset; });
+        m_settings.Withdraw(kCloudsOffset);
         LMDLabel14->hide();
         LMDCheckBox3->hide();
     }
@@ -133,121 +122,85 @@ void TForm4::MakeControls()
     title->move((DesignSize.width() - title->width()) / 2, 0);
     title->setAlignment(Qt::AlignCenter);
 
-    // Left column.
-    MakeLabel(this, "LMDLabel2", QStringLiteral("Game Mode"), QPoint(16, 48));
     QStringList renderers;
     for (const TRendererEntry& entry : kRenderers)
         renderers << QString::fromLatin1(entry.text);
-    LMDComboBox2 = MakeList(this, "LMDComboBox2", QRect(16, 74, 201, 26), renderers, false, QStringLiteral("Game Mode"),
-                            QStringLiteral("Choose the rendering engine best supported by your hardware. "
-                                           "Glide/OpenGlide requires a 3dfx card or the OpenGlide wrapper loaded. "
-                                           "These will produce the best graphics."));
-    LMDComboBox2->SetDesignText(QStringLiteral("Glide/OpenGlide"));
-
-    TLabel* sightLabel = MakeLabel(this, "LMDLabel3", QStringLiteral("Sight Range"), QPoint(16, 126));
-    SetTextColor(sightLabel, kSightGreen);
-    SRspin = MakeSpinEdit(this, "SRspin", SpinPlace(kLeftEdit, 124), SpinSetup(panelini::kSightRange, 10, 250, 2000),
-                          QStringLiteral("Sight Range"),
-                          QStringLiteral("Sets the minumum range for the display of the max detail models. All "
-                                         "\"Zoom\" settings and actual object size effect final display distance."));
-    MakeLabel(this, "LMDLabel4", QStringLiteral("Zoom Aircraft"), QPoint(16, 166));
-    ZDspin = MakeSpinEdit(this, "ZDspin", SpinPlace(kLeftEdit, 164), SpinSetup(panelini::kAircraftZoom, 5, 25, 100),
-                          QStringLiteral("Zoom Aircraft"),
-                          QStringLiteral("Changes the details display distances for aircraft and balloons."));
-    MakeLabel(this, "LMDLabel5", QStringLiteral("Zoom Effects"), QPoint(16, 206));
-    zeSpin =
-        MakeSpinEdit(this, "zeSpin", SpinPlace(kLeftEdit, 204), SpinSetup(panelini::kEffectsZoom, 5, 10, 100),
-                     QStringLiteral("Zoom Effects"),
-                     QStringLiteral("Changes the details display distances for game effects (flak, smoke, etc.)."));
-    MakeLabel(this, "LMDLabel6", QStringLiteral("Zoom Objects"), QPoint(16, 246));
-    zoSpin = MakeSpinEdit(this, "zoSpin", SpinPlace(kLeftEdit, 244), SpinSetup(panelini::kObjectsZoom, 5, 10, 100),
-                          QStringLiteral("Zoom Objects"),
-                          QStringLiteral("Changes the details display distances for ground objects."));
-    for (TSpinEdit* centred : {SRspin, ZDspin, zeSpin, zoSpin})
-        centred->setAlignment(Qt::AlignCenter);
-
-    const QString aboveHundred = QStringLiteral(" Can be set above 100, but display errors can occur.");
-    MakeLabel(this, "LMDLabel7", QStringLiteral("Terrain Detail"), QPoint(16, 310));
-    LMDSpinEdit1 = MakeSpinEdit(
-        this, "LMDSpinEdit1", SpinPlace(kLeftEdit, 308), {20, 120, 1, 10, 100}, QStringLiteral("Terrain Detail"),
-        QStringLiteral("Distance at which terrain polygons are filled with textures.") + aboveHundred);
-    MakeLabel(this, "LMDLabel8", QStringLiteral("Terrain Range"), QPoint(16, 350));
-    LMDSpinEdit2 = MakeSpinEdit(this, "LMDSpinEdit2", SpinPlace(kLeftEdit, 348), {20, 120, 1, 10, 100},
-                                QStringLiteral("Terrain Range"),
-                                QStringLiteral("Sets \"fog\" distance over terrain.") + aboveHundred);
-    MakeLabel(this, "LMDLabel9", QStringLiteral("Object Range"), QPoint(16, 390));
-    LMDSpinEdit5 = MakeSpinEdit(
-        this, "LMDSpinEdit5", SpinPlace(kLeftEdit, 388), {20, 120, 1, 10, 100}, QStringLiteral("Object Range"),
-        QStringLiteral("Determines the distance at which ground objects are drawn in detail.") + aboveHundred);
-    MakeLabel(this, "LMDLabel10", QStringLiteral("Aircraft Range"), QPoint(16, 430));
-    LMDSpinEdit6 = MakeSpinEdit(
-        this, "LMDSpinEdit6", SpinPlace(kLeftEdit, 428), {20, 120, 1, 10, 100}, QStringLiteral("Aircraft Range"),
-        QStringLiteral("Determines the distance at which aircraft are drawn in detail.") + aboveHundred);
-    for (TSpinEdit* left : {LMDSpinEdit1, LMDSpinEdit2, LMDSpinEdit5, LMDSpinEdit6})
-        left->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // Middle.
-    MakeLabel(this, "LMDLabel11", QStringLiteral("Game Resolution"), QPoint(kMiddle, 48));
     QStringList resolutions;
     for (const TResolution& entry : ResolutionTable)
         resolutions << QString::fromLatin1(entry.text);
-    LMDComboBox1 = MakeList(this, "LMDComboBox1", QRect(kMiddle, 74, 177, 26), resolutions, false,
-                            QStringLiteral("Game Resolution"),
-                            QStringLiteral("Choose the display resolution for the flight portion of the game. Higher "
-                                           "resolutions may not be supported by your video card."));
-    LMDComboBox1->SetDesignText(QStringLiteral("1024 x 768"));
-
-    LMDLabel17 = MakeLabel(this, "LMDLabel17", QStringLiteral("Reduced Combat Detail"), QPoint(kMiddle + 32, 124));
-    LMDCheckBox6 = MakeCheckBox(
-        this, "LMDCheckBox6", BoxPlace(kMiddle, 126), 20, QStringLiteral("Reduced Combat Detail"),
-        QStringLiteral("Reduces the viewing distance in the game during combat to boost frame rate. A good idea."));
-    MakeLabel(this, "LMDLabel18", QStringLiteral("Custom Textures On"), QPoint(kMiddle + 32, 164));
-    LMDCheckBox7 = MakeCheckBox(this, "LMDCheckBox7", BoxPlace(kMiddle, 166), 20, QStringLiteral("Custom Textures On"),
-                                QStringLiteral("Check this box to see all of the new textures for aircraft. Isn't "
-                                               "that why you got this add-on?"));
-
-    TLabel* densityLabel = MakeLabel(this, "LMDLabel19", QStringLiteral("Ground Density"), QPoint(kMiddle, 214));
-    SetTextColor(densityLabel, kSightGreen);
+    const QString aboveHundred = QStringLiteral(" Can be set above 100, but display errors can occur.");
     // Its warning concerns multiplayer; in single player the edit has no hint.
     const QString densityHint =
         m_context.install->SinglePlayer == 1
             ? QString()
             : QStringLiteral("Lowering this setting removes objects from the game to increase frame rates. Raise it "
                              "only if you have a killer CPU(2Ghz+). Setting in MMP may crash game.");
-    LMDSpinEdit7 = MakeSpinEdit(this, "LMDSpinEdit7", SpinPlace(kMiddle + 160, 212), {0, 250, 5, 30, 100},
-                                QStringLiteral("Ground Density"), densityHint);
-    LMDSpinEdit7->setAlignment(Qt::AlignCenter);
 
-    // Right column: the switches.
-    struct TSwitchRow {
-        TCheckBox** box;
-        const char* boxName;
-        const char* labelName;
-        const char* label;
-        const char* hint;
-    };
-    const TSwitchRow switches[] = {
-        {&LMDCheckBox1, "LMDCheckBox1", "LMDLabel12", "Max Detail On",
+    // In the order of the load: the preferences fields, the resolution and the renderer, then
+    // roder.ini. The switches stand in the right column, one every 40 pixels.
+    const TSetting rows[] = {
+        {"LMDCheckBox1", Box(&LMDCheckBox1), Label("LMDLabel12", "Max Detail On", SwitchLabel(0)), SwitchBox(0),
+         PrefsSwitch(36, TTicked::IfOne, kOneZero),
          "Check this to show the highest level of model detail. Turning off will boost frame rates."},
-        {&LMDCheckBox2, "LMDCheckBox2", "LMDLabel13", "Weather On", "Turns on the layered clouds."},
-        {&LMDCheckBox3, "LMDCheckBox3", "LMDLabel14", "Clouds On", "Turns on clouds."},
-        {&LMDCheckBox4, "LMDCheckBox4", "LMDLabel15", "Shadows On",
+        {"LMDCheckBox2", Box(&LMDCheckBox2), Label("LMDLabel13", "Weather On", SwitchLabel(1)), SwitchBox(1),
+         PrefsSwitch(48, TTicked::IfNonZero, kHundredZero), "Turns on the layered clouds."},
+        {"LMDCheckBox3", Box(&LMDCheckBox3), Label("LMDLabel14", "Clouds On", SwitchLabel(2), &LMDLabel14),
+         SwitchBox(2), PrefsSwitch(kCloudsOffset, TTicked::IfNonZero, kOneZero), "Turns on clouds."},
+        {"LMDCheckBox4", Box(&LMDCheckBox4), Label("LMDLabel15", "Shadows On", SwitchLabel(3)), SwitchBox(3),
+         PrefsSwitch(64, TTicked::IfNonZero, kHundredZero),
          "Turns on ground shadows. Setting this to off can greatly improve frame rate for little visual impact."},
-        {&LMDCheckBox5, "LMDCheckBox5", "LMDLabel16", "Prop On",
+        {"LMDCheckBox5", Box(&LMDCheckBox5), Label("LMDLabel16", "Prop On", SwitchLabel(4)), SwitchBox(4),
+         PrefsSwitch(76, TTicked::IfNonZero, kOneZero),
          "Shows the animated transparent prop effect. Setting to off may boost frame rate a bit."},
-        {&LMDCheckBox8, "LMDCheckBox8", "LMDLabel20", "Low Resolution\nTerrain Tiles",
+        {"LMDCheckBox6", Box(&LMDCheckBox6),
+         Label("LMDLabel17", "Reduced Combat Detail", {kMiddle + 32, 124}, &LMDLabel17), BoxPlace(kMiddle, 126),
+         PrefsSwitch(84, TTicked::IfOne, kOneZero),
+         "Reduces the viewing distance in the game during combat to boost frame rate. A good idea."},
+        {"LMDCheckBox7", Box(&LMDCheckBox7), Label("LMDLabel18", "Custom Textures On", {kMiddle + 32, 164}),
+         BoxPlace(kMiddle, 166), PrefsSwitch(244, TTicked::IfOne, kOneZero),
+         "Check this box to see all of the new textures for aircraft. Isn't that why you got this add-on?"},
+        {"LMDCheckBox8", Box(&LMDCheckBox8), Label("LMDLabel20", "Low Resolution\nTerrain Tiles", SwitchLabel(5)),
+         SwitchBox(5), PrefsSwitch(224, TTicked::IfOne, kOneZero),
          "Forces game to use the larger terrain tiles. Setting to on will boost frame rate."},
+        {"LMDSpinEdit1", Spin(&LMDSpinEdit1, kRangeLimits, 1, 10, 100), Label("LMDLabel7", "Terrain Detail", {16, 310}),
+         SpinPlace(kLeftEdit, 308), PrefsValue(4),
+         "Distance at which terrain polygons are filled with textures." + aboveHundred},
+        {"LMDSpinEdit2", Spin(&LMDSpinEdit2, kRangeLimits, 1, 10, 100), Label("LMDLabel8", "Terrain Range", {16, 350}),
+         SpinPlace(kLeftEdit, 348), PrefsValue(8), "Sets \"fog\" distance over terrain." + aboveHundred},
+        {"LMDSpinEdit5", Spin(&LMDSpinEdit5, kRangeLimits, 1, 10, 100), Label("LMDLabel9", "Object Range", {16, 390}),
+         SpinPlace(kLeftEdit, 388), PrefsValue(12),
+         "Determines the distance at which ground objects are drawn in detail." + aboveHundred},
+        {"LMDSpinEdit6", Spin(&LMDSpinEdit6, kRangeLimits, 1, 10, 100),
+         Label("LMDLabel10", "Aircraft Range", {16, 430}), SpinPlace(kLeftEdit, 428), PrefsValue(16),
+         "Determines the distance at which aircraft are drawn in detail." + aboveHundred},
+        {"LMDSpinEdit7", Spin(&LMDSpinEdit7, {0, 250}, 5, 30, 100),
+         Label("LMDLabel19", "Ground Density", {kMiddle, 214}, kSightGreen), SpinPlace(kMiddle + 160, 212),
+         PrefsValue(40), densityHint},
+        // 212 and 216, 220 and 44 have rules of their own: FormShow and LMDButton1Click.
+        {"LMDComboBox1", List(&LMDComboBox1, resolutions, false, "1024 x 768"),
+         Label("LMDLabel11", "Game Resolution", {kMiddle, 48}), QRect(kMiddle, 74, 177, 26), TPageOwnStore{},
+         "Choose the display resolution for the flight portion of the game. Higher resolutions may not be "
+         "supported by your video card."},
+        {"LMDComboBox2", List(&LMDComboBox2, renderers, false, "Glide/OpenGlide"),
+         Label("LMDLabel2", "Game Mode", {16, 48}), QRect(16, 74, 201, 26), TPageOwnStore{},
+         "Choose the rendering engine best supported by your hardware. Glide/OpenGlide requires a 3dfx card or the "
+         "OpenGlide wrapper loaded. These will produce the best graphics."},
+        {"ZDspin", Spin(&ZDspin, 5, 25, 100), Label("LMDLabel4", "Zoom Aircraft", {16, 166}), SpinPlace(kLeftEdit, 164),
+         Ini(panelini::kAircraftZoom), "Changes the details display distances for aircraft and balloons."},
+        {"zeSpin", Spin(&zeSpin, 5, 10, 100), Label("LMDLabel5", "Zoom Effects", {16, 206}), SpinPlace(kLeftEdit, 204),
+         Ini(panelini::kEffectsZoom), "Changes the details display distances for game effects (flak, smoke, etc.)."},
+        {"zoSpin", Spin(&zoSpin, 5, 10, 100), Label("LMDLabel6", "Zoom Objects", {16, 246}), SpinPlace(kLeftEdit, 244),
+         Ini(panelini::kObjectsZoom), "Changes the details display distances for ground objects."},
+        {"SRspin", Spin(&SRspin, 10, 250, 2000), Label("LMDLabel3", "Sight Range", {16, 126}, kSightGreen),
+         SpinPlace(kLeftEdit, 124), Ini(panelini::kSightRange),
+         "Sets the minumum range for the display of the max detail models. All \"Zoom\" settings and actual object "
+         "size effect final display distance."},
     };
-    int y = 52;
-    for (const TSwitchRow& row : switches) {
-        const QString label = QString::fromLatin1(row.label);
-        TLabel* caption = MakeLabel(this, row.labelName, label, QPoint(kRight + 32, y - 2));
-        if (row.box == &LMDCheckBox3)
-            LMDLabel14 = caption;
-        *row.box =
-            MakeCheckBox(this, row.boxName, BoxPlace(kRight, y), 20, OneLine(label), QString::fromLatin1(row.hint));
-        y += 40;
-    }
+    m_settings = TSettingTable(this, rows, panelini::kKeys);
+    for (TSpinEdit* centred : {SRspin, ZDspin, zeSpin, zoSpin, LMDSpinEdit7})
+        centred->setAlignment(Qt::AlignCenter);
+    for (TSpinEdit* left : {LMDSpinEdit1, LMDSpinEdit2, LMDSpinEdit5, LMDSpinEdit6})
+        left->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), QRect(600, 520, 153, 49),
                             TTextShadow::Raised, QStringLiteral("Press to save your Graphics Settings."), kMaroon);
@@ -262,7 +215,7 @@ void TForm4::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields);
+    m_settings.LoadPrefs(prefs);
 
     ResWidth = prefs.ReadInt32(kWidthOffset);
     m_widthRead = true;
@@ -281,7 +234,7 @@ void TForm4::FormShow()
     }
     prefs.Close();
 
-    m_iniFields.Load(TPanelIniFile(m_context.install->GameFolder));
+    m_settings.LoadIni(TPanelIniFile(m_context.install->GameFolder));
 }
 
 void TForm4::SelectResolution()
@@ -309,7 +262,7 @@ void TForm4::LMDButton1Click()
     const TInstallContext& install = *m_context.install;
     TPrefsFile prefs;
     prefs.Open(install.PrefsPath);
-    SaveFields(prefs, m_fields);
+    m_settings.SavePrefs(prefs);
 
     const int resolution = LMDComboBox1->ItemIndex();
     if (resolution >= 0) {
@@ -334,7 +287,7 @@ void TForm4::LMDButton1Click()
 
     RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(), zoSpin->Value(), SRspin->Value());
     TPanelIniFile ini(install.GameFolder);
-    m_iniFields.Save(ini);
+    m_settings.SaveIni(ini);
 }
 
 void TForm4::LMDSpinEdit1Change()

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
 #include "widgets/layout/TPage.h"
 
@@ -78,8 +78,7 @@ private:
     TLabel* LMDLabel17; // "Reduced Combat Detail"
     TButton* LMDButton1;
 
-    std::vector<TPrefsField> m_fields;
-    TIniFields m_iniFields;
+    TSettingTable m_settings;
     // Whether this page's load reached 212, 216 and 220: with no list entry selected only
     // values that were read go back, never a stale value of another page.
     bool m_widthRead = false;

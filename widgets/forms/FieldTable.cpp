@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <QLineEdit>
+#include <QWidget>
 
 #include "gamefiles/TIniFile.h"
 #include "widgets/controls/TCheckBox.h"
@@ -28,6 +29,11 @@ bool IsSaveOnly(const TPrefsField& field)
 
 void LoadField(TPrefsFile& file, TPrefsField& field)
 {
+    if (const auto* absent = std::get_if<TAbsentBinding>(&field.binding)) {
+        for (QWidget* shown : absent->shown)
+            shown->hide();
+        return;
+    }
     if (IsSaveOnly(field))
         return;
     const std::int32_t v = file.ReadInt32(field.offset);
@@ -50,6 +56,7 @@ void LoadField(TPrefsFile& file, TPrefsField& field)
                    },
                    [](const TConstantBinding&) {},
                    [](const TFlagBinding&) {},
+                   [](const TAbsentBinding&) {},
                },
                field.binding);
 }
@@ -90,6 +97,7 @@ std::optional<std::int32_t> ValueToSave(TPrefsFile& file, std::span<TPrefsField>
                               return field.stored;
                           },
                           [](const TConstantBinding& b) -> std::optional<std::int32_t> { return b.value; },
+                          [](const TAbsentBinding&) -> std::optional<std::int32_t> { return std::nullopt; },
                           [&](const TFlagBinding& b) -> std::optional<std::int32_t> {
                               const TPrefsField* source = FindRow(fields, b.sourceOffset);
                               // The source field as it now stands in the file: saved or kept by its row,
@@ -157,7 +165,7 @@ void SetSpinValue(TSpinEdit* spin, std::int32_t value)
     spin->SetValue(value);
 }
 
-TIniFields::TIniFields(std::span<const TIniKey* const> keys, std::initializer_list<TIniField> rows)
+TIniFields::TIniFields(std::span<const TIniKey* const> keys, std::span<const TIniField> rows)
 {
     for (const TIniField& row : rows)
         if (std::find(keys.begin(), keys.end(), row.key) == keys.end() || !row.key->range)

@@ -28,6 +28,8 @@
 #include "gamefiles/IniKeys.h"
 #include "gamefiles/TPrefsFile.h"
 
+class QWidget;
+
 namespace roder {
 
 class TCheckBox;
@@ -86,8 +88,13 @@ struct TFlagBinding { // save only: ticked value when the value saved at sourceO
     std::int32_t otherwise = 0;
 };
 
+struct TAbsentBinding { // a field this play mode lacks: when the load reaches it, these are hidden;
+                        // never read nor written
+    std::vector<QWidget*> shown;
+};
+
 using TBinding = std::variant<TSwitchBinding, TSpinBinding, TTrackBinding, TListBinding, TCodeListBinding,
-                              TConstantBinding, TFlagBinding>;
+                              TConstantBinding, TFlagBinding, TAbsentBinding>;
 
 inline TBinding Switch(TCheckBox* box, TTicked load, TSwitchValues save)
 {
@@ -158,7 +165,11 @@ public:
     TIniFields() = default;
     // std::logic_error unless every row names a declared key with a control, every such key
     // has one row, and the row's spin edit has the key's range.
-    TIniFields(std::span<const TIniKey* const> keys, std::initializer_list<TIniField> rows);
+    TIniFields(std::span<const TIniKey* const> keys, std::initializer_list<TIniField> rows)
+        : TIniFields(keys, std::span<const TIniField>(rows.begin(), rows.size()))
+    {
+    }
+    TIniFields(std::span<const TIniKey* const> keys, std::span<const TIniField> rows);
 
     void Load(const TIniFile& ini) const;
     void Save(TIniFile& ini) const;
