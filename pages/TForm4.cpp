@@ -89,12 +89,10 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
     setObjectName(QStringLiteral("Form4"));
     MakeControls();
 
-    // "Clouds On" exists for single player only; the mode is fixed for the whole run.
-    if (m_context.install->SinglePlayer != 1) {
+    // "Clouds On" exists for single player only; the mode is fixed for the whole run. The row
+    // goes when the load reaches its field, so a load that fails before still shows it.
+    if (m_context.install->SinglePlayer != 1)
         m_settings.Withdraw(kCloudsOffset);
-        LMDLabel14->hide();
-        LMDCheckBox3->hide();
-    }
 
     // The range colours apply to loaded values too.
     Connect(LMDSpinEdit1, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit1Change, TDuringLoad::Run);

@@ -2,6 +2,7 @@
 // writes to the prefs file, data/objdat.dat and roder.ini, and where a failure stops it.
 #include <QTest>
 
+#include <optional>
 #include <set>
 
 #include "PageTestSupport.h"
@@ -320,6 +321,35 @@ TEST(GraphicsMode, MultiplayerHidesCloudsAndNeverTouchesOffset52)
                                   Int32Fields({36, 48, 64, 76, 84, 244, 224, 4, 8, 12, 16, 40, 212, 216, 44, 220})));
     // The single-player file is not the one in use.
     EXPECT_EQ(fixture.folder.Read(synthetic::SinglePrefsName), synthetic::SyntheticPrefsBytes(false));
+}
+
+// The row goes when the multiplayer load reaches offset 52, not before: a load that fails
+// earlier leaves it shown.
+TEST(GraphicsMode, MultiplayerHidesCloudsOnlyOnceTheLoadReachesOffset52)
+{
+    const struct {
+        const char* file;
+        std::optional<std::size_t> length; // none: the file as made
+        const char* error;
+        bool hidden;
+    } rows[] = {
+        {"missing", 0, "File not found", false},
+        {"cut before 48", 44, "Read beyond end of file", false},
+        {"cut before 64", 55, "Read beyond end of file", true},
+        {"whole", std::nullopt, nullptr, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        PageFixture fixture(TMode::MultiPlayer);
+        if (row.length == 0u)
+            fixture.RemoveFile(synthetic::MultiPrefsName);
+        else if (row.length)
+            fixture.CutPrefs(*row.length);
+        GraphicsPage graphics(fixture);
+        EXPECT_EQ(fixture.boxes->errors, row.error ? QStringList{row.error} : QStringList());
+        EXPECT_EQ(graphics.Box("LMDCheckBox3")->isHidden(), row.hidden);
+        EXPECT_EQ(graphics.Get<TLabel>("LMDLabel14")->isHidden(), row.hidden);
+    }
 }
 
 TEST(GraphicsMode, SinglePlayerShowsCloudsAndNoGroundDensityHint)
