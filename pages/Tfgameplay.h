@@ -5,7 +5,7 @@
 // gunner arc window.
 #include <vector>
 
-#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
 #include "widgets/layout/TPage.h"
 
@@ -32,7 +32,6 @@ protected:
 
 private:
     void MakeControls();
-    void MakeFieldTables();
 
     TPageContext m_context;
     TButton* LMDButton1 = nullptr; // Save Settings
@@ -49,8 +48,7 @@ private:
               *LMDSpinEdit9 = nullptr, *LMDSpinEdit10 = nullptr, *LMDSpinEdit11 = nullptr;
     TComboBox* LMDComboBox1 = nullptr; // Force Feedback
     TComboBox* LMDComboBox2 = nullptr; // Flight Model
-    std::vector<TPrefsField> m_fields;
-    TIniFields m_iniFields;
+    TSettingTable m_settings;
 };
 
 } // namespace roder
