@@ -17,7 +17,16 @@ namespace roder {
 
 namespace {
 
-const QString kMuteHint = QStringLiteral("Turns off sound.");
+const char* const kMuteHint = "Turns off sound.";
+
+QRect BoxAt(int x, int y)
+{
+    return {x, y, 23, 22};
+}
+QRect BarAt(int x, int y)
+{
+    return {x, y, 161, 25};
+}
 
 QString VolumeText(const TTrackBar* bar)
 {
@@ -30,23 +39,7 @@ void ShowVolume(TTrackBar* bar)
     bar->update();
 }
 
-TTrackBar* MakeVolumeBar(QWidget* parent, const char* name, QRect place, const QString& accessibleName)
-{
-    auto* bar = new TTrackBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(place);
-    Describe(bar, accessibleName, VolumeText(bar));
-    return bar;
-}
-
-// The digital and MIDI controls: still loaded and saved, never shown nor usable.
-void Conceal(std::initializer_list<QWidget*> controls)
-{
-    for (QWidget* control : controls) {
-        control->setVisible(false);
-        control->setEnabled(false);
-    }
-}
+constexpr bool kConcealed = true; // the digital and MIDI controls: loaded and saved, never shown nor usable
 
 } // namespace
 
@@ -54,20 +47,6 @@ TfMusic::TfMusic(const TPageContext& context, QWidget* parent) : TPage(*context.
 {
     setObjectName(QStringLiteral("fMusic"));
     MakeControls();
-
-    m_fields = {
-        {68, Switch(LMDCheckBox1, TTicked::IfZero, kZeroHundred)},
-        {88, Integer(LMDTrackBar1)},
-        {92, Integer(LMDTrackBar2)},
-        {96, Integer(LMDTrackBar3)},
-        {24, Integer(LMDTrackBar5)},
-        {20, Integer(LMDTrackBar4)},
-        {100, Switch(LMDCheckBox4, TTicked::IfNonZero, kOneZero)},
-        {104, Switch(LMDCheckBox5, TTicked::IfNonZero, kOneZero)},
-        {108, Switch(LMDCheckBox6, TTicked::IfNonZero, kOneZero)},
-        {28, Switch(LMDCheckBox3, TTicked::IfHundred, kHundredZero)},
-        {32, Switch(LMDCheckBox2, TTicked::IfHundred, kHundredZero)},
-    };
 
     // The volume hints follow loaded positions too.
     Connect(LMDTrackBar1, &TTrackBar::valueChanged, &TfMusic::LMDTrackBar1Change, TDuringLoad::Run);
@@ -94,40 +73,35 @@ void TfMusic::MakeControls()
     title->move((DesignSize.width() - title->width()) / 2, 0);
     title->setAlignment(Qt::AlignCenter);
 
-    const QString introText = QStringLiteral("Activate Intro for USB Joystick\n Windows XP Sound Fix");
-    MakeLabel(this, "LMDLabel6", introText, QPoint(48, 54));
-    LMDCheckBox1 = MakeCheckBox(this, "LMDCheckBox1", QRect(16, 56, 23, 22), 20, OneLine(introText), QString());
-
-    MakeLabel(this, "LMDLabel8", QStringLiteral("Shell Volume"), QPoint(600, 56));
-    LMDTrackBar1 = MakeVolumeBar(this, "LMDTrackBar1", QRect(600, 88, 161, 25), QStringLiteral("Shell Volume"));
-    MakeLabel(this, "LMDLabel9", QStringLiteral("Shell Mute"), QPoint(632, 120));
-    LMDCheckBox4 =
-        MakeCheckBox(this, "LMDCheckBox4", QRect(600, 120, 23, 22), 20, QStringLiteral("Shell Mute"), kMuteHint);
-
-    MakeLabel(this, "LMDLabel10", QStringLiteral("Sim Volume"), QPoint(600, 184));
-    LMDTrackBar2 = MakeVolumeBar(this, "LMDTrackBar2", QRect(600, 216, 161, 25), QStringLiteral("Sim Volume"));
-    MakeLabel(this, "LMDLabel11", QStringLiteral("Sim Mute"), QPoint(632, 248));
-    LMDCheckBox5 =
-        MakeCheckBox(this, "LMDCheckBox5", QRect(600, 248, 23, 22), 20, QStringLiteral("Sim Mute"), kMuteHint);
-
-    MakeLabel(this, "LMDLabel12", QStringLiteral("Music Volume"), QPoint(600, 320));
-    LMDTrackBar3 = MakeVolumeBar(this, "LMDTrackBar3", QRect(600, 352, 161, 25), QStringLiteral("Music Volume"));
-    MakeLabel(this, "LMDLabel7", QStringLiteral("Music Mute"), QPoint(632, 384));
-    LMDCheckBox6 =
-        MakeCheckBox(this, "LMDCheckBox6", QRect(600, 384, 23, 22), 20, QStringLiteral("Music Mute"), kMuteHint);
-
-    TLabel* digitalVolume = MakeLabel(this, "LMDLabel3", QStringLiteral("Digital Volume"), QPoint(16, 136));
-    LMDTrackBar5 = MakeVolumeBar(this, "LMDTrackBar5", QRect(16, 168, 161, 25), QStringLiteral("Digital Volume"));
-    TLabel* digitalSound = MakeLabel(this, "LMDLabel2", QStringLiteral("Digital Sound"), QPoint(48, 200));
-    LMDCheckBox3 =
-        MakeCheckBox(this, "LMDCheckBox3", QRect(16, 202, 23, 22), 20, QStringLiteral("Digital Sound"), QString());
-    TLabel* midiVolume = MakeLabel(this, "LMDLabel5", QStringLiteral("Midi Volume"), QPoint(16, 232));
-    LMDTrackBar4 = MakeVolumeBar(this, "LMDTrackBar4", QRect(16, 264, 161, 25), QStringLiteral("Midi Volume"));
-    TLabel* midiSound = MakeLabel(this, "LMDLabel4", QStringLiteral("Midi Sound"), QPoint(48, 296));
-    LMDCheckBox2 =
-        MakeCheckBox(this, "LMDCheckBox2", QRect(16, 298, 23, 22), 20, QStringLiteral("Midi Sound"), QString());
-    Conceal(
-        {digitalVolume, LMDTrackBar5, digitalSound, LMDCheckBox3, midiVolume, LMDTrackBar4, midiSound, LMDCheckBox2});
+    // In the order of the load and the save. A volume bar's hint is its position.
+    const TSetting rows[] = {
+        {"LMDCheckBox1", Box(&LMDCheckBox1),
+         Label("LMDLabel6", "Activate Intro for USB Joystick\n Windows XP Sound Fix", {48, 54}), BoxAt(16, 56),
+         PrefsSwitch(68, TTicked::IfZero, kZeroHundred), ""},
+        {"LMDTrackBar1", Bar(&LMDTrackBar1), Label("LMDLabel8", "Shell Volume", {600, 56}), BarAt(600, 88),
+         PrefsValue(88), ""},
+        {"LMDTrackBar2", Bar(&LMDTrackBar2), Label("LMDLabel10", "Sim Volume", {600, 184}), BarAt(600, 216),
+         PrefsValue(92), ""},
+        {"LMDTrackBar3", Bar(&LMDTrackBar3), Label("LMDLabel12", "Music Volume", {600, 320}), BarAt(600, 352),
+         PrefsValue(96), ""},
+        {"LMDTrackBar5", Bar(&LMDTrackBar5), Label("LMDLabel3", "Digital Volume", {16, 136}), BarAt(16, 168),
+         PrefsValue(24), "", kConcealed},
+        {"LMDTrackBar4", Bar(&LMDTrackBar4), Label("LMDLabel5", "Midi Volume", {16, 232}), BarAt(16, 264),
+         PrefsValue(20), "", kConcealed},
+        {"LMDCheckBox4", Box(&LMDCheckBox4), Label("LMDLabel9", "Shell Mute", {632, 120}), BoxAt(600, 120),
+         PrefsSwitch(100, TTicked::IfNonZero, kOneZero), kMuteHint},
+        {"LMDCheckBox5", Box(&LMDCheckBox5), Label("LMDLabel11", "Sim Mute", {632, 248}), BoxAt(600, 248),
+         PrefsSwitch(104, TTicked::IfNonZero, kOneZero), kMuteHint},
+        {"LMDCheckBox6", Box(&LMDCheckBox6), Label("LMDLabel7", "Music Mute", {632, 384}), BoxAt(600, 384),
+         PrefsSwitch(108, TTicked::IfNonZero, kOneZero), kMuteHint},
+        {"LMDCheckBox3", Box(&LMDCheckBox3), Label("LMDLabel2", "Digital Sound", {48, 200}), BoxAt(16, 202),
+         PrefsSwitch(28, TTicked::IfHundred, kHundredZero), "", kConcealed},
+        {"LMDCheckBox2", Box(&LMDCheckBox2), Label("LMDLabel4", "Midi Sound", {48, 296}), BoxAt(16, 298),
+         PrefsSwitch(32, TTicked::IfHundred, kHundredZero), "", kConcealed},
+    };
+    m_settings = TSettingTable(this, rows);
+    for (TTrackBar* bar : {LMDTrackBar1, LMDTrackBar2, LMDTrackBar3, LMDTrackBar4, LMDTrackBar5})
+        ShowVolume(bar);
 
     LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), QRect(600, 520, 153, 49),
                             TTextShadow::Raised, QStringLiteral("Press to save your Sound Settings."), kMaroon);
@@ -147,7 +121,7 @@ void TfMusic::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields);
+    m_settings.LoadPrefs(prefs);
     prefs.Close();
 }
 
@@ -155,7 +129,7 @@ void TfMusic::LMDButton1Click()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    SaveFields(prefs, m_fields);
+    m_settings.SavePrefs(prefs);
     prefs.Close();
 }
 

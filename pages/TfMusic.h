@@ -3,9 +3,7 @@
 // intro switch, and the hidden digital and MIDI controls that are still loaded and saved.
 // An invisible spot opens the mission distribution window once the executable passes its
 // build check.
-#include <vector>
-
-#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
 #include "widgets/layout/TPage.h"
 
@@ -48,7 +46,7 @@ private:
     TTrackBar* LMDTrackBar5; // digital volume, hidden
     TButton* LMDButton1;
     TPaintBox* PaintBox1;
-    std::vector<TPrefsField> m_fields;
+    TSettingTable m_settings;
 };
 
 } // namespace roder
