@@ -89,6 +89,12 @@ QStringList Intervals()
 
 constexpr int kAllRows = static_cast<int>(std::size(kPlaneCodes));
 
+// Every list is 26 pixels high.
+QRect ListAt(int x, int y, int width)
+{
+    return {x, y, width, 26};
+}
+
 } // namespace
 
 std::span<const TPlaneCode> TfFlyNow::PlaneCodes()
@@ -100,20 +106,6 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
 {
     setObjectName(QStringLiteral("fFlyNow"));
     MakeControls();
-
-    // Loaded and saved in this order. The random flags follow the codes saved just before
-    // them and are never read.
-    m_fields = {
-        {172, CodeList(LMDComboBox1, PlaneCodeColumn(PlayerRows))}, // Player Plane
-        {232, FlagIfEquals(172, RandomPlane)},
-        {176, CodeList(LMDComboBox2, PlaneCodeColumn(kAllRows))}, // Enemy Plane
-        {236, FlagIfEquals(176, RandomPlane)},
-        {188, ListPosition(LMDComboBox3)}, // Enemy AI
-        {192, ListPosition(LMDComboBox4)}, // Activation Interval
-        {184, ListPosition(LMDComboBox5)}, // Season
-        {180, ListPosition(LMDComboBox6)}, // Weather Conditions
-        {196, ListPosition(LMDComboBox7)}, // Time of Day
-    };
     SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
 }
@@ -123,40 +115,35 @@ void TfFlyNow::MakeControls()
     new TBackgroundPicture(TPicture::FlyNow, this);
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
-    struct TListRow {
-        TComboBox** list;
-        TLabelledList row;
+    // Loaded and saved in this order. The random flags follow the codes saved just before
+    // them and are never read. Every list is chosen from only, and its label is black.
+    const TSetting rows[] = {
+        {"LMDComboBox1", List(&LMDComboBox1, PlaneItems(PlayerRows), false),
+         Label("LMDLabel2", "Player Plane", {24, 64}, Qt::black), ListAt(24, 96, 165),
+         PrefsCode(172, PlaneCodeColumn(PlayerRows)), "Choose the plane you wish to fly or Random for any."},
+        StoredOnly(PrefsFlag(232, 172, RandomPlane)),
+        {"LMDComboBox2", List(&LMDComboBox2, PlaneItems(kAllRows), false),
+         Label("LMDLabel4", "Enemy Plane", {24, 160}, Qt::black), ListAt(24, 192, 193),
+         PrefsCode(176, PlaneCodeColumn(kAllRows)), "Choose the plane to fly against or Random for any."},
+        StoredOnly(PrefsFlag(236, 176, RandomPlane)),
+        {"LMDComboBox3", List(&LMDComboBox3, {"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"}, false),
+         Label("LMDLabel7", "Enemy AI", {24, 248}, Qt::black), ListAt(24, 280, 129), PrefsPosition(188),
+         "Rough measure of the enemies skill."},
+        {"LMDComboBox4", List(&LMDComboBox4, Intervals(), false),
+         Label("LMDLabel8", "Activation Interval", {568, 320}, Qt::black), ListAt(568, 352, 185), PrefsPosition(192),
+         "Choose how many minutes before a new enemy appears."},
+        {"LMDComboBox5", List(&LMDComboBox5, {"Summer", "Fall", "Winter", "Spring"}, false),
+         Label("LMDLabel3", "Season", {568, 64}, Qt::black), ListAt(568, 96, 137), PrefsPosition(184),
+         "Choose the time of year."},
+        {"LMDComboBox6",
+         List(&LMDComboBox6, {"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"}, false),
+         Label("LMDLabel5", "Weather Conditions", {568, 152}, Qt::black), ListAt(568, 184, 177), PrefsPosition(180),
+         "Choose the sky conditions."},
+        {"LMDComboBox7", List(&LMDComboBox7, Hours(), false), Label("LMDLabel6", "Time of Day", {568, 240}, Qt::black),
+         ListAt(568, 272, 177), PrefsPosition(196),
+         "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."},
     };
-    const TListRow rows[] = {
-        {&LMDComboBox1,
-         {"LMDComboBox1", "LMDLabel2", "Player Plane", QPoint(24, 64), QRect(24, 96, 165, 26), PlaneItems(PlayerRows),
-          "Choose the plane you wish to fly or Random for any."}},
-        {&LMDComboBox2,
-         {"LMDComboBox2", "LMDLabel4", "Enemy Plane", QPoint(24, 160), QRect(24, 192, 193, 26), PlaneItems(kAllRows),
-          "Choose the plane to fly against or Random for any."}},
-        {&LMDComboBox3,
-         {"LMDComboBox3", "LMDLabel7", "Enemy AI", QPoint(24, 248), QRect(24, 280, 129, 26),
-          QStringList{"Random", "Novice", "Regular", "Veteran", "Ace", "Elite"},
-          "Rough measure of the enemies skill."}},
-        {&LMDComboBox5,
-         {"LMDComboBox5", "LMDLabel3", "Season", QPoint(568, 64), QRect(568, 96, 137, 26),
-          QStringList{"Summer", "Fall", "Winter", "Spring"}, "Choose the time of year."}},
-        {&LMDComboBox6,
-         {"LMDComboBox6", "LMDLabel5", "Weather Conditions", QPoint(568, 152), QRect(568, 184, 177, 26),
-          QStringList{"Clear", "High Clouds", "Partly Cloudy", "Cloudy", "Storm Pending"},
-          "Choose the sky conditions."}},
-        {&LMDComboBox7,
-         {"LMDComboBox7", "LMDLabel6", "Time of Day", QPoint(568, 240), QRect(568, 272, 177, 26), Hours(),
-          "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."}},
-        {&LMDComboBox4,
-         {"LMDComboBox4", "LMDLabel8", "Activation Interval", QPoint(568, 320), QRect(568, 352, 185, 26), Intervals(),
-          "Choose how many minutes before a new enemy appears."}},
-    };
-    for (const TListRow& row : rows) {
-        TLabel* label = nullptr;
-        *row.list = MakeLabelledList(this, row.row, false, &label);
-        SetTextColor(label, Qt::black);
-    }
+    m_settings = TSettingTable(this, rows);
 
     LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save your Fly Now Settings."), kMaroon);
@@ -172,7 +159,7 @@ void TfFlyNow::FormShow()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    LoadFields(prefs, m_fields);
+    m_settings.LoadPrefs(prefs);
     prefs.Close();
 }
 
@@ -180,7 +167,7 @@ void TfFlyNow::LMDButton1Click()
 {
     TPrefsFile prefs;
     prefs.Open(m_context.install->PrefsPath);
-    SaveFields(prefs, m_fields);
+    m_settings.SavePrefs(prefs);
     prefs.Close();
 }
 

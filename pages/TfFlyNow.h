@@ -4,9 +4,8 @@
 // list positions; the two random-plane flags are derived from the codes on save.
 #include <cstdint>
 #include <span>
-#include <vector>
 
-#include "widgets/forms/FieldTable.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
 #include "widgets/layout/TPage.h"
 
@@ -49,7 +48,7 @@ private:
     TComboBox* LMDComboBox6 = nullptr; // Weather Conditions
     TComboBox* LMDComboBox7 = nullptr; // Time of Day
     TButton* LMDButton1 = nullptr;
-    std::vector<TPrefsField> m_fields;
+    TSettingTable m_settings;
 };
 
 } // namespace roder
