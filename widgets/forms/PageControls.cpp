@@ -100,15 +100,6 @@ TComboBox* MakeList(QWidget* parent, const char* name, QRect place, const QStrin
     return list;
 }
 
-TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing, TLabel** label)
-{
-    const QString text = QString::fromLatin1(row.label);
-    TLabel* made = MakeLabel(parent, row.labelName, text, row.labelPlace);
-    if (label)
-        *label = made;
-    return MakeList(parent, row.list, row.place, row.items, typing, text, QString::fromLatin1(row.hint));
-}
-
 TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,
                     const QString& hint, const QColor& textColor, int fontPixels)
 {

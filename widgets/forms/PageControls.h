@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "gamefiles/IniKeys.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TextShadow.h"
 
@@ -40,27 +39,11 @@ struct TSpinSetup {
     int pageStep;
     int value; // at design
 };
-// A spin edit for a declared INI key: the key's range.
-constexpr TSpinSetup SpinSetup(const TIniKey& key, int arrowStep, int pageStep, int value)
-{
-    return {key.range->minimum, key.range->maximum, arrowStep, pageStep, value};
-}
 TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, const TSpinSetup& setup,
                         const QString& accessibleName, const QString& hint, int fontPixels = 16);
 // A drop-down list with no item selected; typing allowed or not.
 TComboBox* MakeList(QWidget* parent, const char* name, QRect place, const QStringList& items, bool typing,
                     const QString& accessibleName, const QString& hint, int fontPixels = 16);
-// A drop-down list with its label beside it, as the pages' list tables give them.
-struct TLabelledList {
-    const char* list;
-    const char* labelName;
-    const char* label;
-    QPoint labelPlace;
-    QRect place;
-    QStringList items;
-    const char* hint;
-};
-TComboBox* MakeLabelledList(QWidget* parent, const TLabelledList& row, bool typing, TLabel** label = nullptr);
 
 TButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place, TTextShadow shadow,
                     const QString& hint, const QColor& textColor = QColor(Qt::black), int fontPixels = 19);
