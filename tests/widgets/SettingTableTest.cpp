@@ -1,0 +1,220 @@
+// A page's setting rows over a real preferences file and a real INI file: the controls the
+// rows make, what loads and saves walk, and the rows that cannot work.
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "gamefiles/IniKeys.h"
+#include "gamefiles/TIniFile.h"
+#include "platform/InOutError.h"
+#include "platform/Platform.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
+#include "widgets/controls/TLabel.h"
+#include "widgets/controls/TSpinEdit.h"
+#include "widgets/controls/TTrackBar.h"
+#include "widgets/forms/TSettingTable.h"
+
+namespace roder {
+namespace {
+
+const TIniKey kNoise{"noise", 800, TIniRange{10, 2500}};
+const TIniKey kInterval{"interval", 0.3, std::nullopt};
+const TIniKey* const kKeys[] = {&kNoise, &kInterval};
+
+struct TSettingTableFixture : ::testing::Test {
+    TSettingTableFixture() : path(folder.filePath(QStringLiteral("rbprefs.dat")).toStdString())
+    {
+        bytes.assign(64, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 5 + 1); // filler a save must not touch
+    }
+    void Put(std::uint32_t offset, std::int32_t value) { std::memcpy(&bytes[offset], &value, 4); }
+    std::string ReadFile() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteFile() const
+    {
+        platform::SetReadOnly(path, false);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void Load(TSettingTable& table) const
+    {
+        TPrefsFile file;
+        file.Open(path);
+        table.LoadPrefs(file);
+        file.Close();
+    }
+    void Save(TSettingTable& table) const
+    {
+        TPrefsFile file;
+        file.Open(path);
+        table.SavePrefs(file);
+        file.Close();
+    }
+
+    // A check box at 100, 12 and a spin edit (1 to 512) at 100, 30, each with its label.
+    TSetting BoxRow(TPrefsStore store)
+    {
+        return {"Box", Box(&box), Label("BoxLabel", "Box", {8, 10}, &boxLabel), QRect(100, 12, 23, 22), store, ""};
+    }
+    TSetting SpinRow(TPrefsStore store)
+    {
+        return {"Spin",
+                Spin(&spin, {1, 512}, 1, 10, 100),
+                Label("SpinLabel", "Spin", {8, 30}),
+                QRect(100, 30, 84, 26),
+                store,
+                ""};
+    }
+
+    QTemporaryDir folder;
+    std::string path;
+    std::string bytes;
+    QWidget page;
+    TCheckBox* box = nullptr;
+    TSpinEdit* spin = nullptr;
+    TSpinEdit* noise = nullptr;
+    TLabel* boxLabel = nullptr;
+};
+
+TEST_F(TSettingTableFixture, RowsMakeTheirLabelledControls)
+{
+    const TSetting rows[] = {
+        {"Box", Box(&box), Label("BoxLabel", "Two\nLines", {8, 10}, &boxLabel), QRect(100, 12, 23, 22),
+         PrefsSwitch(4, TTicked::IfOne, kOneZero), "The box's hint."},
+        {"Noise", Spin(&noise, 10, 100, 300), Label("NoiseLabel", "Noise", {8, 50}, Qt::red), QRect(100, 50, 84, 26),
+         Ini(kNoise), ""},
+    };
+    TSettingTable table(&page, rows, kKeys);
+
+    ASSERT_EQ(page.findChild<TCheckBox*>("Box"), box);
+    EXPECT_EQ(box->geometry(), QRect(100, 12, 23, 22));
+    EXPECT_EQ(box->accessibleName(), "Two Lines"); // named by its label, on one line
+    EXPECT_EQ(box->toolTip(), "The box's hint.");
+    ASSERT_EQ(page.findChild<TLabel*>("BoxLabel"), boxLabel);
+    EXPECT_EQ(boxLabel->text(), "Two\nLines");
+    EXPECT_EQ(boxLabel->pos(), QPoint(8, 10));
+    ASSERT_EQ(page.findChild<TSpinEdit*>("Noise"), noise);
+    EXPECT_EQ(noise->MinValue(), 10); // the key's range
+    EXPECT_EQ(noise->MaxValue(), 2500);
+    EXPECT_EQ(noise->Value(), 300);
+    EXPECT_EQ(noise->ArrowStep(), 10);
+    EXPECT_EQ(noise->PageStep(), 100);
+    EXPECT_EQ(TextColor(page.findChild<TLabel*>("NoiseLabel")), QColor(Qt::red));
+}
+
+// Preferences rows in row order, save ranks first; the INI rows walk the file's keys.
+TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
+{
+    Put(4, 1);
+    Put(8, 9999);
+    WriteFile();
+    const TSetting rows[] = {
+        BoxRow(PrefsSwitch(4, TTicked::IfOne, kHundredZero)),
+        SpinRow(PrefsValue(8)),
+        StoredOnly(PrefsConstant(12, 2, kSavedFirst)),
+        {"Noise", Spin(&noise, 10, 100, 100), Label("NoiseLabel", "Noise", {8, 50}), QRect(100, 50, 84, 26),
+         Ini(kNoise), ""},
+    };
+    TSettingTable table(&page, rows, kKeys);
+    Load(table);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(spin->Value(), 512);
+
+    Save(table);
+    std::string expected = bytes;
+    const auto put = [&](std::uint32_t offset, std::int32_t v) { std::memcpy(&expected[offset], &v, 4); };
+    put(4, 100);
+    put(8, 512);
+    put(12, 2);
+    EXPECT_EQ(ReadFile(), expected);
+
+    TIniFile ini(folder.path().toStdString() + "/test.ini", "baron");
+    ini.WriteString("noise", "5");
+    table.LoadIni(ini);
+    EXPECT_EQ(noise->Value(), 10);
+    table.SaveIni(ini);
+    std::ifstream in(ini.Path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[baron]\r\nnoise=10\r\ninterval=0.3\r\n");
+}
+
+// A withdrawn row stays shown until a load reaches it; then it is hidden, and its field is
+// neither read nor written.
+TEST_F(TSettingTableFixture, AWithdrawnRowGoesWhenTheLoadReachesIt)
+{
+    Put(4, 0);
+    bytes.resize(8); // the field after it, at 8, is cut short
+    WriteFile();
+    const TSetting rows[] = {BoxRow(PrefsSwitch(4, TTicked::IfOne, kOneZero)), SpinRow(PrefsValue(8))};
+    for (std::uint32_t withdrawn : {4u, 8u}) {
+        SCOPED_TRACE(withdrawn);
+        QWidget shown;
+        TSettingTable table(&shown, rows);
+        table.Withdraw(withdrawn);
+        shown.show();
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_FALSE(spin->isHidden());
+
+        TPrefsFile file;
+        file.Open(path);
+        if (withdrawn == 4u) {
+            EXPECT_THROW(table.LoadPrefs(file), TInOutError); // the row at 8 is still read
+            EXPECT_TRUE(box->isHidden());
+            EXPECT_TRUE(boxLabel->isHidden());
+            EXPECT_TRUE(box->isChecked()); // not read
+            EXPECT_FALSE(spin->isHidden());
+        } else {
+            table.LoadPrefs(file);
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_TRUE(spin->isHidden());
+            EXPECT_TRUE(shown.findChild<TLabel*>("SpinLabel")->isHidden());
+        }
+        box->setChecked(true);
+        table.SavePrefs(file);
+        file.Close();
+        const std::string saved = ReadFile();
+        std::int32_t at4 = 0;
+        std::memcpy(&at4, &saved[4], 4);
+        EXPECT_EQ(at4, withdrawn == 4u ? 0 : 1);
+        EXPECT_EQ(saved.size(), withdrawn == 4u ? 12u : 8u); // a write at 8 lengthens the file
+        WriteFile();
+    }
+}
+
+TEST_F(TSettingTableFixture, RowsThatCannotWorkAreRefused)
+{
+    TComboBox* list = nullptr;
+    TTrackBar* bar = nullptr;
+    const struct {
+        const char* what;
+        TSetting row;
+    } cases[] = {
+        {"a switch on a spin edit",
+         {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, PrefsSwitch(4, TTicked::IfOne, kOneZero), ""}},
+        {"a value on a list", {"L", List(&list, {"a"}, false), {}, {}, PrefsValue(4), ""}},
+        {"a list position on a check box", {"B", Box(&box), {}, {}, PrefsPosition(4), ""}},
+        {"a code on a track bar", {"T", Bar(&bar), {}, {}, PrefsCode(4, {1}), ""}},
+        {"a constant with a control", {"B", Box(&box), {}, {}, PrefsConstant(4, 2), ""}},
+        {"a stored value without its control", {nullptr, {}, {}, {}, PrefsValue(4), ""}},
+        {"a key's control with a range of its own", {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, Ini(kNoise), ""}},
+        {"a key no control may show", {"S", Spin(&spin, 1, 1, 1), {}, {}, Ini(kInterval), ""}},
+        {"a key on a check box", {"B", Box(&box), {}, {}, Ini(kNoise), ""}},
+        {"a prefs spin edit without a range", {"S", Spin(&spin, 1, 1, 1), {}, {}, PrefsValue(4), ""}},
+    };
+    for (const auto& c : cases) {
+        QWidget page;
+        EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, kKeys), std::logic_error) << c.what;
+    }
+}
+
+} // namespace
+} // namespace roder
