@@ -1,9 +1,9 @@
 #pragma once
-// Declarative field tables of the settings pages. A page lists its preferences fields once,
-// in the order its load visits them: offset, control, load rule, save rule. LoadFields and
-// SaveFields walk the rows in that order; where the save order differs, rows carry a save
-// rank and the save walks them by rank, in table order within a rank. Rules that only one page
-// has stay in that page.
+// Declarative field tables of the settings pages, made from their setting rows
+// (TSettingTable.h): offset, control, load rule, save rule, in the order the load visits
+// them. LoadFields and SaveFields walk the rows in that order; where the save order differs,
+// rows carry a save rank and the save walks them by rank, in table order within a rank.
+// Rules that only one page has stay in that page.
 //
 //   m_fields = {
 //       {36, Switch(LMDCheckBox1, TTicked::IfOne, kOneZero)},

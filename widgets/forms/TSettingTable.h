@@ -4,13 +4,14 @@
 // controls, loading and saving all walk the same rows, in row order; a preferences save
 // walks them by save rank (FieldTable.h).
 //
-//   TSettingTable(this, {
-//       {"LMDCheckBox1", Box(&LMDCheckBox1), Label("LMDLabel10", "Vulnerable", {8, 58}), {120, 60, 23, 22},
+//   const TSetting rows[] = {
+//       {"LMDCheckBox1", Box(&LMDCheckBox1), Label("LMDLabel10", "Vulnerable", {8, 58}), QRect(120, 60, 23, 22),
 //        PrefsSwitch(112, TTicked::IfZero, kZeroOne), "Your plane can be damaged."},
-//       {"LMDSpinEdit3", Spin(&LMDSpinEdit3, 10, 100, 100), Label("LMDLabel7", "GG Noise", {608, 138}),
-//        {704, 138, 84, 26}, Ini(simini::kGroundGunnerNoise), "Jitter in the ground gunners aim."},
 //       StoredOnly(PrefsConstant(80, 2, kSavedFirst)),
-//   }, simini::kKeys);
+//       {"LMDSpinEdit3", Spin(&LMDSpinEdit3, 10, 100, 100), Label("LMDLabel7", "GG Noise", {608, 138}),
+//        QRect(704, 138, 84, 26), Ini(simini::kGroundGunnerNoise), "Jitter in the ground gunners aim."},
+//   };
+//   m_settings = TSettingTable(this, rows, simini::kKeys);
 //
 // Titles, buttons and hidden spots are no settings and are made by the page's own code.
 #include <QColor>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,12 +37,12 @@ namespace roder {
 class TIniFile;
 class TLabel;
 
+using TSpinRange = TIniRange;
+
 // The control a row makes; member receives it.
 struct TBoxSpec {
     TCheckBox** member;
 };
-using TSpinRange = TIniRange;
-
 struct TSpinSpec {
     TSpinEdit** member;
     std::optional<TSpinRange> range; // none for an INI key's control: the key's range
