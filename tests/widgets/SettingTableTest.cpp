@@ -214,6 +214,9 @@ TEST_F(TSettingTableFixture, RowsThatCannotWorkAreRefused)
         QWidget page;
         EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, kKeys), std::logic_error) << c.what;
     }
+    const TSetting row = BoxRow(PrefsSwitch(4, TTicked::IfOne, kOneZero));
+    TSettingTable table(&page, {&row, 1});
+    EXPECT_THROW(table.Withdraw(8), std::logic_error) << "a field no row stores";
 }
 
 } // namespace

@@ -153,9 +153,13 @@ TSettingTable::TSettingTable(QWidget* page, std::span<const TSetting> rows, std:
 
 void TSettingTable::Withdraw(std::uint32_t offset)
 {
-    for (std::size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].offset == offset)
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].offset == offset) {
             m_fields[i].binding = m_showing[i];
+            return;
+        }
+    }
+    throw std::logic_error("no row stores offset " + std::to_string(offset));
 }
 
 } // namespace roder

@@ -185,6 +185,7 @@ public:
 
     // The field at offset is not in this play mode: when a load reaches it, its control and
     // label are hidden for the life of the page; it is neither read nor written.
+    // std::logic_error when no row stores that offset.
     void Withdraw(std::uint32_t offset);
 
     void LoadPrefs(TPrefsFile& file) { LoadFields(file, m_fields); }
