@@ -1,8 +1,9 @@
 #pragma once
 // A page's settings, one row each: the control with its label, place and hint, and where
 // its value is stored (a preferences field with its rule, or an INI key). Making the
-// controls, loading and saving all walk the same rows, in row order; a preferences save
-// walks them by save rank (FieldTable.h).
+// controls and loading and saving the preferences fields walk the same rows, in row order
+// (a save by save rank, FieldTable.h); the INI keys are walked in the order the file
+// declares them, the keys no row shows written with their defaults.
 //
 //   const TSetting rows[] = {
 //       {"LMDCheckBox1", Box(&LMDCheckBox1), Label("LMDLabel10", "Vulnerable", {8, 58}), QRect(120, 60, 23, 22),
