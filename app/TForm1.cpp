@@ -107,6 +107,19 @@ void TForm1::DetectInstallation()
     EnsureSimIni(m_install);
 }
 
+void TForm1::FormClose()
+{
+    // As Exit: nothing else on screen would be left to end the program and its looping sound.
+    m_wc1->Stop();
+    Services().appExit->RequestEnd();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    TTopLevelWindow::closeEvent(event);
+    Handle([this] { FormClose(); });
+}
+
 void TForm1::Button5Click()
 {
     hide();

@@ -32,9 +32,11 @@ public:
 
     void Button5Click();    // single player
     void LMDButton2Click(); // multiplayer
+    void FormClose();       // the window has no close box, but window managers close it all the same
 
 protected:
     void FormShow() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void DetectInstallation();

@@ -39,4 +39,16 @@ void TForm3::Timer1Timer()
         m_welcome->Open();
 }
 
+void TForm3::FormClose()
+{
+    m_timer1->stop(); // the welcome window does not follow
+    Services().appExit->RequestEnd();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    TTopLevelWindow::closeEvent(event);
+    Handle([this] { FormClose(); });
+}
+
 } // namespace roder

@@ -23,6 +23,10 @@ public:
     QTimer* Timer1() const { return m_timer1; }
 
     void Timer1Timer();
+    void FormClose(); // closed by the window manager before its time: the program ends
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QTimer* m_timer1;

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev libpulse-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio
+  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio openbox xdotool
 )
 if [ $# -gt 0 ]; then
   PACKAGES=("$@")

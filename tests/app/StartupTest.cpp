@@ -362,6 +362,27 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
     EXPECT_EQ(world.log->events.count(QStringLiteral("play")), 1); // detection ran once
 }
 
+// Neither start window has a close box, but window managers close them all the same (Alt+F4):
+// the program ends as Exit ends it, the sound stopped first, and a closed intro is not
+// followed by the welcome window.
+TEST_F(StartupTest, ClosingTheIntroOrTheWelcomeWindowEndsTheProgramAsExitDoes)
+{
+    synthetic::MakeSyntheticGameFolder(folder.Root());
+    MakeShell(20);
+    shell->Start();
+    ASSERT_TRUE(shell->Intro()->close());
+    EXPECT_EQ(world.log->events, QStringList{QStringLiteral("end")});
+    EXPECT_FALSE(shell->Intro()->Timer1()->isActive()); // the welcome window does not follow
+
+    world.log->events.clear();
+    Detect();
+    ASSERT_TRUE(world.log->events.contains(QStringLiteral("play")));
+    world.log->events.clear();
+    ASSERT_TRUE(shell->Welcome()->close());
+    EXPECT_FALSE(shell->Welcome()->isVisible());
+    EXPECT_EQ(world.log->events, (QStringList{QStringLiteral("stop"), QStringLiteral("end")}));
+}
+
 // The program's own start: the intro on screen first, the ten other windows made after its
 // first paint, in their order and hidden; the welcome window still follows the timer.
 TEST_F(StartupTest, TheProgramShowsTheIntroFirstAndMakesTheOtherWindowsAfterItsFirstPaint)

@@ -93,6 +93,18 @@ TEST_F(THintFixture, MovingOntoTheNextControlShowsItsHintAtOnce)
     EXPECT_EQ(controller->Window()->Text(), QStringLiteral("second hint"));
 }
 
+// The pointer brought in from outside the window in one move: the toolkit reports the entry
+// and no move, and the hint still comes once the pointer has rested.
+TEST_F(THintFixture, PointerComingInWithoutAMoveShowsTheHintOnceItRests)
+{
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, inside, first->mapToGlobal(inside));
+    QApplication::sendEvent(first, &enter);
+    EXPECT_FALSE(controller->Window()->isVisible()); // not before the rest
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->Window()->isVisible(); }, 5000));
+    EXPECT_EQ(controller->Window()->Text(), QStringLiteral("first hint"));
+}
+
 TEST_F(THintFixture, NothingShowsWhileHintsAreOff)
 {
     SetHintDisplay(false);

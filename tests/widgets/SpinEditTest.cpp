@@ -150,16 +150,16 @@ TEST_F(TArrowFixture, ClicksOnTheArrowsStepAndStopAtTheRangeEnds)
 TEST_F(TArrowFixture, HeldArrowRepeatsEveryIntervalUntilReleasedOrLeft)
 {
     QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(+1));
-    EXPECT_EQ(spin.Value(), 100); // a press alone is no step yet
-    const qint64 twoRepeats = WaitForValue(102);
+    EXPECT_EQ(spin.Value(), 101); // the press is the first step, as on Windows
+    const qint64 twoRepeats = WaitForValue(103);
     // Timers may fire a little early, never a whole interval.
     EXPECT_GE(twoRepeats, 2 * TSpinField::RepeatInterval - TSpinField::RepeatInterval / 5);
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, Arrow(+1));
-    EXPECT_EQ(spin.Value(), 103); // the release is the click
+    EXPECT_EQ(spin.Value(), 103); // the release adds none
 
-    // Moved off the arrow while held: it stops, and a release off it is no click.
+    // Moved off the arrow while held: it stops, and a release off it is no step either.
     QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(-1));
-    WaitForValue(102);
+    EXPECT_EQ(spin.Value(), 102);
     QTest::mouseMove(&spin, QPoint(5, 13));
     QTest::qWait(3 * TSpinField::RepeatInterval);
     EXPECT_EQ(spin.Value(), 102);
@@ -175,23 +175,23 @@ TEST_F(TArrowFixture, DisabledFieldIgnoresItsArrowsAndDisablingEndsARepeat)
     EXPECT_EQ(spin.Value(), 100);
     spin.setEnabled(true);
     QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(+1));
-    WaitForValue(101);
+    WaitForValue(102);
     spin.setEnabled(false);
     QTest::qWait(3 * TSpinField::RepeatInterval);
-    EXPECT_EQ(spin.Value(), 101);
+    EXPECT_EQ(spin.Value(), 102);
     spin.setEnabled(true);
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, Arrow(+1));
-    EXPECT_EQ(spin.Value(), 101);
+    EXPECT_EQ(spin.Value(), 102);
 }
 
 TEST_F(TArrowFixture, HeldArrowEndsWhenTheFieldLosesTheFocus)
 {
     QTest::mousePress(&spin, Qt::LeftButton, {}, Arrow(-1));
     ASSERT_TRUE(spin.hasFocus()); // a click on an arrow focuses the field, as on the text
-    WaitForValue(99);
+    WaitForValue(98);
     other.setFocus();
     QTest::qWait(3 * TSpinField::RepeatInterval);
-    EXPECT_EQ(spin.Value(), 99);
+    EXPECT_EQ(spin.Value(), 98);
 }
 
 TEST_F(TSpinFixture, ChangeSignalFiresForEveryChangeButNotForTheSameValue)

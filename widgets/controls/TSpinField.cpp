@@ -102,10 +102,11 @@ void TSpinField::mousePressEvent(QMouseEvent* event)
         QLineEdit::mousePressEvent(event); // other buttons on an arrow act on the text, as before
         return;
     }
-    // Like a push button: the step comes on release or, while held, at each repeat.
+    // As Windows' spin buttons: a step on the press, then one at each repeat while held.
     m_pressed = direction;
     SetDown(true);
     event->accept();
+    Step(direction, false);
 }
 
 void TSpinField::mouseMoveEvent(QMouseEvent* event)
@@ -124,12 +125,8 @@ void TSpinField::mouseReleaseEvent(QMouseEvent* event)
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    const int direction = m_pressed;
-    const bool onArrow = m_down;
-    EndPress();
+    EndPress(); // the press made its step
     event->accept();
-    if (onArrow)
-        Step(direction, false);
 }
 
 void TSpinField::mouseDoubleClickEvent(QMouseEvent* event)

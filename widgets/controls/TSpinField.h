@@ -1,7 +1,7 @@
 #pragma once
 // A one-line edit with up and down arrows: the common part of TSpinEdit and TFloatSpinEdit.
 // The arrows and the Up/Down keys step by the small step, PageUp/PageDown by the large one;
-// a held arrow repeats every 250 ms. Leaving the field brings its text into range.
+// an arrow steps when pressed and, held, again every 250 ms. Leaving the field brings its text into range.
 // The arrows are drawn by the field itself, as the style draws tool buttons, and are no
 // widgets of their own: a page with many spin edits makes, shows and paints far fewer widgets.
 #include <QBasicTimer>

@@ -94,11 +94,18 @@ bool THintController::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ToolTip:
         ShowHintFor(widget, static_cast<QHelpEvent*>(event)->globalPos());
         return true; // the toolkit's own tooltip never shows
-    case QEvent::Enter:
+    case QEvent::Enter: {
+        const auto* enter = dynamic_cast<const QEnterEvent*>(event); // a bare Enter has no position
+        const QPoint pointer = enter ? enter->globalPosition().toPoint() : QCursor::pos();
         // While a hint is up, the next control's hint comes without the usual delay.
         if (m_window->isVisible() && HintOwner(widget) != m_owner)
-            ShowHintFor(widget, QCursor::pos());
+            ShowHintFor(widget, pointer);
+        // The pointer coming in from outside the window may move no further: the toolkit then
+        // has no move to report, and the rest starts here.
+        else if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            PointerMoved(widget, pointer);
         break;
+    }
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
         if (move->buttons() == Qt::NoButton)
