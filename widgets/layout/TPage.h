@@ -11,7 +11,7 @@
 // the design size).
 #include <QWidget>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/layout/THandlers.h"
 #include "services/Services.h"
 #include "widgets/layout/TPageScaler.h"
