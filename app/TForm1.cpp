@@ -80,13 +80,13 @@ void TForm1::FormShow()
 
 void TForm1::DetectInstallation()
 {
-    // 1-3: hints, where the game is, which executable it has.
+    // Hints on; the game is in roder's own folder; which of the game's executables is there.
     SetHintDisplay(true);
     m_install.GameFolder = m_gameFolder;
     m_install.GameExeName = DetectGameExeName(m_install.GameFolder);
 
-    // 4: a menu sound that cannot be loaded is reported, and detection goes on: the later
-    // steps set the paths that every page needs.
+    // The menu sound: one that cannot be loaded is reported, and detection goes on, since
+    // what follows sets the paths that every page needs.
     try {
         m_wc1->Load(QString::fromStdString(MenuSoundPath(m_install)));
         m_wc1->PlayLooped();
@@ -94,14 +94,15 @@ void TForm1::DetectInstallation()
         ShowHandlerError(*Services().boxes, this, std::current_exception());
     }
 
-    // 5: the end comes once this handler has returned; 6-8 still run.
+    // No game executable: the end comes once this handler has returned, so the paths and
+    // INI files below are still set up.
     if (!InstallationValid(m_install)) {
         Services().boxes->Warning(
             this, QStringLiteral("RODER must be installed in the same folder as the baron.exe in order to work."));
         Services().appExit->RequestEnd();
     }
 
-    // 6-8: paths and missing INI files.
+    // The object data path, then roder.ini and rb2sim.ini made with their defaults when missing.
     SetObjDatPath(m_install);
     EnsurePanelIni(m_install);
     EnsureSimIni(m_install);

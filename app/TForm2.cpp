@@ -13,7 +13,7 @@
 #include "gamefiles/TInstallContext.h"
 #include "services/AppTitle.h"
 #include "widgets/controls/Describe.h"
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/artwork/TGradientFill.h"

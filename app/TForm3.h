@@ -3,7 +3,7 @@
 // Timer1 runs from creation and acts once.
 #include <QPointer>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 class QTimer;

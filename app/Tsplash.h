@@ -2,7 +2,7 @@
 // The splash page: the intro picture, filling the page; the first page of the page host.
 #include <QWidget>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 
 namespace roder {
 

@@ -14,19 +14,21 @@ struct TInstallContext {
     std::uint8_t SinglePlayer = 0;
 };
 
-// Detection steps, each a plain function so the shell calls them in order and tests drive them.
-// Step 3: the last existing variant in table order wins; folders do not count.
+// What the welcome window works out at start, in this order; each a plain function so the
+// window calls them in turn and tests drive them one by one.
+// Which game executable is in the folder: the last existing variant in table order wins;
+// folders do not count.
 std::string DetectGameExeName(const std::string& gameFolder);
-// Step 5: true when GameFolder + GameExeName is an existing file.
-bool InstallationValid(const TInstallContext& context);
-// Step 6.
-void SetObjDatPath(TInstallContext& context);
-// Step 7: creates roder.ini with its defaults when missing. Returns true when created.
-bool EnsurePanelIni(const TInstallContext& context);
-// Step 8: sets SimIniPath and creates rb2sim.ini with its defaults when missing.
-bool EnsureSimIni(TInstallContext& context);
-// The menu sound of step 4.
+// The menu sound played while the welcome window is open.
 std::string MenuSoundPath(const TInstallContext& context);
+// True when GameFolder + GameExeName is an existing file; otherwise the program ends.
+bool InstallationValid(const TInstallContext& context);
+// The object data file (data/objdat.dat), whose detail distances the graphics page rewrites.
+void SetObjDatPath(TInstallContext& context);
+// Creates roder.ini with its defaults when missing. Returns true when created.
+bool EnsurePanelIni(const TInstallContext& context);
+// Sets SimIniPath and creates rb2sim.ini with its defaults when missing.
+bool EnsureSimIni(TInstallContext& context);
 
 // The play-mode choice.
 void ChooseSinglePlayer(TInstallContext& context);

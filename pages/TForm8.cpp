@@ -3,7 +3,7 @@
 #include "gamefiles/TPrefsFile.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/TButton.h"

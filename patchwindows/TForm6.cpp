@@ -6,7 +6,7 @@
 #include "widgets/forms/BuildGuard.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/controls/Describe.h"
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Place.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"

@@ -356,7 +356,9 @@ TEST_F(StartupTest, TheIntroTimerShowsTheWelcomeWindowOnce)
     EXPECT_FALSE(intro->Timer1()->isActive());
     // The user picks a mode; the intro and the welcome window stay away.
     QTest::mouseClick(shell->Welcome()->findChild<QPushButton*>(QStringLiteral("LMDButton1")), Qt::LeftButton);
-    QTest::qWait(100);
+    // The detection the welcome window's show queued runs in a later turn.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell->MainPanel()->isVisible() && world.log->events.contains(QStringLiteral("play")); }, 5000));
     EXPECT_FALSE(intro->isVisible());
     EXPECT_FALSE(shell->Welcome()->isVisible());
     EXPECT_EQ(world.log->events.count(QStringLiteral("play")), 1); // detection ran once

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace roder {
 namespace {
@@ -87,7 +89,16 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
                                [&](TPicture picture) { return drawn[static_cast<int>(picture)] >= 1; });
         },
         5000));
-    QTest::qWait(100); // time for a second drawing, were there one
+    // The drawing and painting ahead go one step per turn of the event loop, each step queuing
+    // the next: once as many turns as the longest of them has steps have passed after the last
+    // picture, a second drawing, were there one, has been made.
+    int turns = 0;
+    std::function<void()> turn = [&] {
+        if (++turns < 8)
+            QTimer::singleShot(0, turn);
+    };
+    QTimer::singleShot(0, turn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns == 8; }, 5000));
     const auto now = PictureDrawsNow();
     for (TPicture picture : ahead)
         EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);

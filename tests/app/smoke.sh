@@ -61,11 +61,16 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n1 "$work/display")"
 
+# The program sees only our display: no session bus of a desktop the test was started from,
+# and a sound server address where none answers, so the menu sound stays out of its speakers.
+mkdir -m 700 "$work/runtime"
+own_env=(env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime"
+         PULSE_SERVER="unix:$work/runtime/no-sound-server")
 cd /
 if [ -n "$windows" ]; then
-  DISPLAY=$display wine "$program" >"$work/roder.log" 2>&1 &
+  "${own_env[@]}" wine "$program" >"$work/roder.log" 2>&1 &
 else
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" >"$work/roder.log" 2>&1 &
+  "${own_env[@]}" QT_QPA_PLATFORM=xcb "$program" >"$work/roder.log" 2>&1 &
 fi
 app_pid=$!
 

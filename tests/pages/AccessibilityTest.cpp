@@ -543,7 +543,7 @@ TEST(Hints, ComeBackAfterThePointerLeftTheWindowAndReturnedToTheSameControl)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(sound->windowHandle(), &leave);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mute->underMouse(); }, 5000));
     const QPointF back(onMute - QPoint(2, 0));
     QEnterEvent enter(back, back, sound->mapToGlobal(back));
     QApplication::sendEvent(sound->windowHandle(), &enter);

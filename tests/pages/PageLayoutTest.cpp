@@ -1,8 +1,13 @@
-// The pages as the player sees them at the screen sizes the panel is scaled for: every label's
-// text fits its label (nothing cut off), no label's text runs into a control and no label
-// covers a control beneath it.
+// The pages and windows as the player sees them at the screen sizes the panel is scaled for:
+// every control inside the page or window, every label's text drawn whole (the same pixels as
+// with room to spare), no label's text running into a control and no label covering a control
+// beneath it. The text's extent is read from the drawn pixels, not worked out from the font.
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "PageTestSupport.h"
 #include "pages/TForm4.h"
@@ -30,27 +35,54 @@ namespace {
 const QSize kHostSizes[] = {{479, 359}, {613, 460}, {800, 600}, {958, 719}};
 const QSize kScreens[] = {{800, 600}, {1024, 768}, {1288, 1002}, {1600, 1200}};
 
-// Where a label draws its text (shadow included), in its parent's coordinates.
-QRect InkRect(const TLabel& label)
+// The bounds of what differs from the colour most of the image shows (its background).
+QRect InkBounds(const QImage& image)
 {
-    const QFontMetrics metrics(label.font());
-    int width = 0;
-    const QStringList lines = label.text().split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const QRect ink = metrics.boundingRect(line);
-        width = std::max(width, std::max(metrics.horizontalAdvance(line), ink.right() + 1) - std::min(0, ink.left()));
-    }
-    const int height = metrics.height() * static_cast<int>(lines.size());
-    // The label draws inside a one-pixel margin; the shadow lies one pixel off the text.
-    QRect ink(0, 0, width + 1, height + 1);
-    if (label.alignment() & Qt::AlignHCenter)
-        ink.moveLeft((label.width() - ink.width()) / 2);
-    else if (label.alignment() & Qt::AlignRight)
-        ink.moveRight(label.width() - 2);
-    else
-        ink.moveLeft(1);
-    ink.moveTop((label.height() - ink.height()) / 2);
-    return ink.translated(label.pos());
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(background, most) = std::pair(it.key(), it.value());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Where a label's text and shadow are drawn inside its frame, read from the label's own
+// pixels, in its parent's coordinates.
+QRect DrawnInk(TLabel& label)
+{
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    label.render(&image, {}, {}, QWidget::DrawChildren);
+    const QRect inside = label.contentsRect();
+    return InkBounds(image.copy(inside)).translated(label.pos() + inside.topLeft());
+}
+
+// The size of the label's text and shadow drawn the same way with room to spare all round
+// (as wide as the label when it wraps, so that it wraps alike).
+QSize FreeInkSize(const TLabel& label)
+{
+    TLabel free(label.text());
+    free.setFont(label.font());
+    free.setAlignment(label.alignment());
+    free.setWordWrap(label.wordWrap());
+    free.setFrameStyle(label.frameStyle());
+    free.SetShadow(label.Shadow());
+    free.setEnabled(label.isEnabled());
+    free.setPalette(label.palette());
+    free.setAutoFillBackground(label.autoFillBackground());
+    // Even growth keeps centred text on whole pixels, as it lies in the label.
+    const int room = 4 * QFontMetrics(label.font()).height();
+    free.resize(label.width() + (label.wordWrap() ? 0 : 2 * room), label.height() + 2 * room);
+    return DrawnInk(free).size();
 }
 
 bool IsControl(const QWidget* w)
@@ -60,26 +92,42 @@ bool IsControl(const QWidget* w)
            qobject_cast<const TMemo*>(w) || qobject_cast<const TEdit*>(w) || qobject_cast<const TFloatSpinEdit*>(w);
 }
 
-// The mission window's design places put its totals heads a pixel above their edits (the
-// line's descent, where "German" and "Allies" draw nothing), so windows may skip that check.
-void ExpectLabelsFit(const QWidget& root, const std::string& where, bool checkTextAgainstControls = true)
+// Every control and label lies inside the window or page, nothing cut off at its edges.
+void ExpectAllInside(const QWidget& root, const std::string& where)
 {
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(&root))
+            continue;
+        const QRect place(w->mapTo(&root, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(root.rect().contains(place))
+            << where << ": " << w->objectName().toStdString() << " (" << w->metaObject()->className() << ") at "
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height() << " outside "
+            << root.width() << "x" << root.height();
+    }
+}
+
+void ExpectLabelsFit(QWidget& root, const std::string& where)
+{
+    ExpectAllInside(root, where);
     const auto controls = root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     int labels = 0;
-    for (const TLabel* label : root.findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->isHidden() || label->text().isEmpty())
+    for (TLabel* label : root.findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isHidden() || label->text().trimmed().isEmpty())
             continue;
         ++labels;
-        const QRect ink = InkRect(*label);
+        const QRect ink = DrawnInk(*label);
+        const QSize free = FreeInkSize(*label);
         const QString name = label->objectName() + " \"" + label->text() + "\"";
-        EXPECT_TRUE(label->geometry().contains(ink))
-            << where << ": " << name.toStdString() << " cut off: text " << ink.width() << "x" << ink.height() << " in "
-            << label->width() << "x" << label->height();
+        // Text cut off at any side draws less than it does with room to spare.
+        EXPECT_EQ(ink.size(), free) << where << ": " << name.toStdString() << " cut off: drawn " << ink.width() << "x"
+                                    << ink.height() << " of " << free.width() << "x" << free.height() << " in "
+                                    << label->width() << "x" << label->height() << " at " << (ink.x() - label->x())
+                                    << "," << (ink.y() - label->y());
         const qsizetype labelLayer = controls.indexOf(label);
         for (const QWidget* control : controls) {
             if (control->isHidden() || !IsControl(control))
                 continue;
-            EXPECT_FALSE(checkTextAgainstControls && ink.intersects(control->geometry()))
+            EXPECT_FALSE(ink.intersects(control->geometry()))
                 << where << ": " << name.toStdString() << " runs into " << control->objectName().toStdString();
             // A label over a control takes the clicks meant for it.
             if (controls.indexOf(control) < labelLayer) {
@@ -124,22 +172,21 @@ TEST(PageLayout, FlyNowLabelsFitAtEveryScreenSize)
     ExpectPageLabelsFit<TfFlyNow>("Fly Now");
 }
 
-template <typename TWindowClass> void ExpectWindowLabelsFit(const char* name, bool checkTextAgainstControls = true)
+template <typename TWindowClass> void ExpectWindowLabelsFit(const char* name)
 {
     PageFixture fixture;
     TWindowClass window(fixture.context);
     for (QSize screen : kScreens) {
         window.Scaler()->RescaleFor(screen);
-        ExpectLabelsFit(
-            window, std::string(name) + " on " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()),
-            checkTextAgainstControls);
+        ExpectLabelsFit(window, std::string(name) + " on " + std::to_string(screen.width()) + "x" +
+                                    std::to_string(screen.height()));
     }
 }
 
 TEST(PageLayout, SeparateWindowLabelsFitAtEveryScreenSize)
 {
     ExpectWindowLabelsFit<TForm8>("map icons");
-    ExpectWindowLabelsFit<TForm5>("mission distribution", false);
+    ExpectWindowLabelsFit<TForm5>("mission distribution");
     ExpectWindowLabelsFit<TForm6>("gunner arcs");
 }
 

@@ -59,7 +59,7 @@ public:
     void WriteFile(const std::string& relative, const std::string& bytes) const;
     void RemoveFile(const std::string& relative) const;
 
-    // Makes the page (its FormCreate) and shows it (its FormShow loads).
+    // Makes the page and shows it (its FormShow loads the files).
     template <typename TPageClass> std::unique_ptr<TPageClass> Show() const
     {
         auto page = std::make_unique<TPageClass>(context);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "PatchWindowFixture.h"
@@ -13,6 +14,7 @@
 #include "support/FileChecks.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TFloatSpinEdit.h"
+#include "widgets/controls/TFrame.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/layout/TProportionalScaler.h"
 
@@ -69,85 +71,93 @@ TEST_F(TForm6Test, ControlsAreNamedByGroupAndLabel)
     EXPECT_EQ(Spin(1)->toolTip(), "Range gunners will open fire at.");
 }
 
-struct ControlCase {
-    int number; // LMDExtSpinEdit<number>
+// What the player reaches with the keyboard: typing beyond either end and leaving the control
+// shows that end, the arrow keys step by the small step and Page Up/Down by the large one, and
+// Save writes what is shown into the control's own four bytes.
+struct TLimitsCase {
+    std::vector<int> numbers; // LMDExtSpinEdit<number>
     double minimum, maximum, step, largeStep;
-    const char* hint;
-    QRect place;
 };
 
-TEST_F(TForm6Test, EveryControlHasItsRangeStepsHintAndPlace)
+TEST_F(TForm6Test, KeysStepEachControlWithinItsLimitsAndSaveWritesWhatIsShown)
 {
-    const char* minElevation = "Lowest angle in degrees the gun can vertically elevate. 0 degrees being inline to "
-                               "fuselage.";
-    const char* maxElevation = "Highest angle in degrees gun can vertically elevate. 90 degrees being straight up.";
-    const char* mask = "Elevation in degrees where the gun interferes with the rudder or nose of the aircraft (based "
-                       "on location).";
-    const std::vector<ControlCase> controls = {
-        {1, 500, 2500, 5, 25, "Range gunners will open fire at.", {448, 56, 97, 25}},
-        {2, -180, 360, 1, 10, minElevation, {187, 145, 81, 25}},
-        {3, -180, 360, 1, 10, maxElevation, {184, 209, 81, 25}},
-        {4,
-         -180,
-         360,
-         1,
-         10,
-         "Start of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
-         {184, 273, 81, 25}},
-        {5,
-         -180,
-         360,
-         1,
-         10,
-         "End of rotation arc. 0 degrees being at the nose and 180 degrees at the tail of the aircraft.",
-         {184, 337, 81, 25}},
-        {6, -180, 360, 1, 10, mask, {184, 401, 81, 25}},
-        {7, -180, 360, 1, 10, minElevation, {632, 145, 81, 25}},
-        {8, -180, 360, 1, 10, maxElevation, {632, 201, 81, 25}},
-        {9,
-         -180,
-         360,
-         1,
-         10,
-         "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 degrees at the tail of the "
-         "aircraft.",
-         {632, 257, 81, 25}},
-        {10, -180, 360, 1, 10, mask, {632, 313, 81, 25}},
-        {11, -180, 360, 1, 10, minElevation, {632, 400, 81, 25}},
+    const std::vector<TLimitsCase> cases = {
+        {{1}, 500, 2500, 5, 25},
+        {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, -180, 360, 1, 10},
     };
-    Window().Scaler()->RescaleFor(TProportionalScaler::DesignScreen);
-    for (const ControlCase& c : controls) {
-        SCOPED_TRACE(c.number);
-        TFloatSpinEdit* spin = Spin(c.number);
-        EXPECT_EQ(spin->MinValue(), c.minimum);
-        EXPECT_EQ(spin->MaxValue(), c.maximum);
-        EXPECT_EQ(spin->SmallStep(), c.step);
-        EXPECT_EQ(spin->LargeStep(), c.largeStep);
-        EXPECT_EQ(spin->toolTip(), c.hint);
-        EXPECT_EQ(spin->geometry(), c.place);
+    Shown();
+    auto typeAndLeave = [&](TFloatSpinEdit* spin, const QString& text) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(spin, &out);
+    };
+    for (const TLimitsCase& c : cases) {
+        for (int number : c.numbers) {
+            SCOPED_TRACE(number);
+            TFloatSpinEdit* spin = Spin(number);
+            // Each end: typed past, the key that would go further, then a large and a small
+            // step back (the maximum first, so the minimum's steps are what Save writes).
+            const int up = 1, down = -1;
+            for (const auto& [typed, end, inward] :
+                 {std::tuple("99999", c.maximum, down), std::tuple("-99999", c.minimum, up)}) {
+                typeAndLeave(spin, QString::fromLatin1(typed));
+                EXPECT_EQ(spin->Value(), end);
+                QTest::keyClick(spin, inward == up ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_EQ(spin->Value(), end);
+                QTest::keyClick(spin, inward == up ? Qt::Key_PageUp : Qt::Key_PageDown);
+                QTest::keyClick(spin, inward == up ? Qt::Key_Up : Qt::Key_Down);
+                EXPECT_EQ(spin->Value(), end + inward * (c.largeStep + c.step));
+            }
+            EXPECT_EQ(spin->text().toDouble(), spin->Value());
+        }
     }
-    // Labels grow to hold their text by however wide the system draws it, so a label keeps
-    // its design corner, and the centred title its design centre; the page layout test
-    // checks that the text fits and covers no control.
-    const std::vector<std::pair<const char*, QPoint>> labels = {
-        {"LMDSimpleLabel1", {256, 56}},   {"LMDSimpleLabel2", {96, 112}},   {"LMDSimpleLabel3", {544, 112}},
-        {"LMDSimpleLabel4", {544, 368}},  {"LMDSimpleLabel5", {40, 144}},   {"LMDSimpleLabel9", {40, 400}},
-        {"LMDSimpleLabel10", {488, 144}}, {"LMDSimpleLabel13", {488, 312}}, {"LMDSimpleLabel14", {488, 400}},
-    };
-    for (const auto& [name, at] : labels)
-        EXPECT_EQ(Window().findChild<TLabel*>(QString::fromLatin1(name))->pos(), at) << name;
-    const TLabel* title = Window().findChild<TLabel*>(QStringLiteral("LMDLabel22"));
-    ASSERT_TRUE(title->alignment() & Qt::AlignHCenter);
-    const QPoint titleCentre = QRect(280, 2, 265, 36).center();
-    EXPECT_LE((title->geometry().center() - titleCentre).manhattanLength(), 1) << title->geometry().x();
-    EXPECT_GE(title->width(), 265);
-    const std::vector<std::pair<const char*, QRect>> others = {
-        {"LMDMemo1", {24, 472, 321, 89}},          {"LMDButton2", {384, 520, 177, 49}},
-        {"LMDButton1", {600, 520, 169, 49}},       {"RearMountFrame", {24, 104, 273, 345}},
-        {"FrontMountFrame", {472, 104, 273, 249}}, {"TunnelMountFrame", {472, 360, 273, 89}},
-    };
-    for (const auto& [name, place] : others)
-        EXPECT_EQ(Window().findChild<QWidget*>(QString::fromLatin1(name))->geometry(), place) << name;
+    const std::string before = fixture.Exe();
+    Click("LMDButton1");
+    const std::string after = fixture.Exe();
+    for (const TLimitsCase& c : cases)
+        for (int number : c.numbers)
+            EXPECT_EQ(FloatAt(after, Offsets[static_cast<std::size_t>(number - 1)]), c.minimum + c.largeStep + c.step)
+                << number;
+    EXPECT_TRUE(OnlyChangedWithin(before, after, FieldBytes()));
+}
+
+// At every screen size each control stands in the frame of its group, with the label that
+// names it on its left in the same row.
+TEST_F(TForm6Test, EachControlStandsInItsGroupBesideItsLabel)
+{
+    for (QSize screen : {QSize(800, 600), QSize(1024, 768), TProportionalScaler::DesignScreen, QSize(1600, 1200)}) {
+        Window().Scaler()->RescaleFor(screen);
+        for (int number = 1; number <= 11; ++number) {
+            SCOPED_TRACE(testing::Message()
+                         << "LMDExtSpinEdit" << number << " on " << screen.width() << "x" << screen.height());
+            const TFloatSpinEdit* spin = Spin(number);
+            const QString name = spin->accessibleName();
+            const QRect place = spin->geometry();
+            EXPECT_TRUE(Window().rect().contains(place));
+            const TFrame* group = nullptr;
+            for (const TFrame* frame : Window().findChildren<TFrame*>())
+                if (!frame->accessibleName().isEmpty() && name.startsWith(frame->accessibleName() + QLatin1Char(' ')))
+                    group = frame;
+            if (number == 1) {
+                EXPECT_EQ(group, nullptr); // the engaging range stands alone
+            } else {
+                ASSERT_NE(group, nullptr) << name.toStdString();
+                EXPECT_TRUE(group->geometry().contains(place)) << name.toStdString();
+            }
+            const TLabel* beside = nullptr;
+            for (const TLabel* label : Window().findChildren<TLabel*>()) {
+                const QRect at = label->geometry();
+                if (at.right() < place.left() && at.top() <= place.center().y() && at.bottom() >= place.center().y() &&
+                    (!beside || at.right() > beside->geometry().right()))
+                    beside = label;
+            }
+            ASSERT_NE(beside, nullptr) << name.toStdString();
+            const QString named = group ? name.mid(group->accessibleName().size() + 1) : name;
+            EXPECT_EQ(beside->text(), named);
+        }
+    }
 }
 
 struct ClampCase {

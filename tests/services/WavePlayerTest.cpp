@@ -230,7 +230,9 @@ TEST(WavePlayer, NeverWaitsForASoundServerThatDoesNotAnswer)
 }
 
 // A real sound server of the test's own, with a null output so that sound really flows, or
-// with no output at all.
+// with no output at all. It runs in an environment of its own, the same from a desktop's
+// terminal, over ssh and in CI: no display and no session bus, whose one server name a
+// desktop's sound server or a test running beside this one would already hold.
 class TPrivateServer {
 public:
     explicit TPrivateServer(bool withOutput = true)
@@ -238,10 +240,11 @@ public:
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty())
             return;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        m_installed = true;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
             environment.insert(QString::fromLatin1(name), m_folder.path());
-        environment.remove(QStringLiteral("PULSE_SERVER"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList arguments{QStringLiteral("-n"),
@@ -265,6 +268,7 @@ public:
             m_process.waitForFinished(20000);
         }
     }
+    bool Installed() const { return m_installed; }
     bool Started() const { return m_started; }
     QString Address() const { return QStringLiteral("unix:") + Socket(); }
     QString Pid() const { return QString::number(m_process.processId()); }
@@ -274,11 +278,12 @@ private:
 
     QTemporaryDir m_folder;
     QProcess m_process;
+    bool m_installed = false;
     bool m_started = false;
 };
 
 // Runs the calling test again in a child whose sound server is a private one: false here
-// (skipped without pulseaudio), true in the child.
+// (skipped without pulseaudio; failed when it is there but does not start), true in the child.
 bool RunsWithPrivateServer(bool withOutput = true)
 {
     if (qEnvironmentVariableIsSet(ChildVariable))
@@ -286,6 +291,8 @@ bool RunsWithPrivateServer(bool withOutput = true)
     TPrivateServer server(withOutput);
     if (server.Started())
         RunsInChild(server.Address(), server.Pid());
+    else if (server.Installed())
+        ADD_FAILURE() << "the test's own pulseaudio did not start";
     else
         [] { GTEST_SKIP() << "no pulseaudio to run"; }();
     return false;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTest>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
@@ -113,10 +114,10 @@ TEST_F(TPageHostFixture, UnminimisingDoesNotReload)
     auto* page = new TCountingPage(services);
     host.AddAndShow(page);
     host.setWindowState(Qt::WindowMinimized);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.windowHandle()->visibility() == QWindow::Minimized; }, 5000));
     host.setWindowState(Qt::WindowNoState);
     SendSpontaneousShow(page);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.windowHandle()->visibility() == QWindow::Windowed; }, 5000));
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->shows, 1);
     page->hide(); // shown again by code: loads

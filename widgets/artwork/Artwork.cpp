@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 
 namespace roder {
 

@@ -35,14 +35,16 @@ void FitLabelsToText(QWidget* parent)
         const QFontMetrics metrics(label->font());
         const QStringList lines = label->text().split(QLatin1Char('\n'));
         int textWidth = 0;
+        int spill = 0; // how far letters reach out of the line's height, which the text is centred by
         for (const QString& line : lines) {
             // Italic letters lean out of their advance.
             const QRect ink = metrics.boundingRect(line);
             textWidth = std::max(textWidth,
                                  std::max(metrics.horizontalAdvance(line), ink.right() + 1) - std::min(0, ink.left()));
+            spill = std::max({spill, ink.bottom() + 1 - metrics.descent(), -ink.top() - metrics.ascent()});
         }
         // A pixel of margin on each side and one for the shadow.
-        const QSize needed(textWidth + 3, metrics.height() * static_cast<int>(lines.size()) + 3);
+        const QSize needed(textWidth + 3, metrics.height() * static_cast<int>(lines.size()) + 3 + 2 * spill);
         QRect place = label->geometry();
         const int wider = needed.width() - place.width();
         if (wider > 0) {
@@ -54,8 +56,11 @@ void FitLabelsToText(QWidget* parent)
                 place.setWidth(needed.width());
         }
         const int taller = needed.height() - place.height();
-        if (taller > 0)
+        if (taller > 0) {
             place.adjust(0, -taller / 2, 0, taller - taller / 2);
+            if (place.top() < 0) // a title at the very top grows downwards
+                place.moveTop(0);
+        }
         label->setGeometry(place);
     }
 }

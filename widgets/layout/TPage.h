@@ -5,13 +5,13 @@
 // size change, once the page scaler has laid the controls out. Both run through Dispatch:
 // errors go to the error box. Handlers are tied to their controls with Connect.
 //
-// A page builds its controls at their design places in its constructor, then calls
-// PrepareLayout(pageHostSize) (its FormCreate step): design layout recorded, then height
-// and width set to the host size (an empty size, before the panel's first rescale, keeps
+// A page builds its controls at their design places in its constructor, then, still there,
+// calls PrepareLayout(pageHostSize): design layout recorded, then height and width set to
+// the host size (an empty size, before the panel's first rescale, keeps
 // the design size).
 #include <QWidget>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/layout/THandlers.h"
 #include "services/Services.h"
 #include "widgets/layout/TPageScaler.h"

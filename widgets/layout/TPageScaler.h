@@ -4,7 +4,7 @@
 // the width and height ratios and the fonts by the smaller ratio, kept between 8 and 48 points.
 #include <QSize>
 
-#include "widgets/layout/DesignSize.h"
+#include "widgets/controls/DesignSize.h"
 #include "widgets/layout/TDesignLayout.h"
 
 class QWidget;
