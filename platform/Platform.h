@@ -3,6 +3,8 @@
 // Paths are UTF-8; a backslash is a separator on every platform.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,19 +54,30 @@ bool DirectoryExists(const std::string& path);
 enum class TPathKind { Missing, File, Folder, Other, Unknown };
 TPathKind ProbePath(const std::string& path);
 
-// The read-only attribute. On POSIX it is the owner's write bit: setting it removes
-// every write bit, clearing it adds the owner's. Both return false on failure.
+// The read-only attribute. On POSIX it is the write bits: setting it removes every write
+// bit; clearing it gives write to the owner, and to the group and others where they may
+// read, less the umask. Both return false on failure.
 bool GetReadOnly(const std::string& path, bool& readOnly);
 bool SetReadOnly(const std::string& path, bool readOnly);
 
 // Whole-file helpers for text files (INI). ReadWholeFile returns false unless it read
-// exactly as many bytes as the file holds. ReplaceFileAtomically writes the new text to
-// the target's name plus TempSuffix, then renames it over the target, keeping the
-// target's permissions and owner; false on any failure. A failure before the rename
-// leaves the target untouched and no temporary file; one left by a writer that died is
-// removed first, one still being written by a live writer fails the call.
-inline constexpr const char* TempSuffix = ".roder-new";
+// exactly as many bytes as the file holds.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// The new text of a file made from its current one (null when the file is missing);
+// nothing when the file is to stay as it is.
+using TTextChange = std::function<std::optional<std::string>(const std::string* current)>;
+
+// Reads the file, makes its new text with change and replaces it by writing the text to
+// the target's name plus TempSuffix and renaming that over the target, keeping the
+// target's permissions and owner; false on any failure. Every writer holds a lock from
+// before its read until after its rename, and one that finds the lock held waits for it
+// (two seconds at most), so two writers never lose each other's change. A failure before
+// the rename leaves the target untouched and no temporary file; one left by a writer that
+// died is removed first.
+inline constexpr const char* TempSuffix = ".roder-new";
+bool UpdateFileAtomically(const std::string& path, const TTextChange& change);
+// The same with the whole new text, whatever the file held.
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents);
 
 // Large blocks (pictures, pixel buffers) get memory of their own that goes back to the OS

@@ -15,11 +15,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/InOutError.h"
 
@@ -178,46 +182,158 @@ bool IsSameFile(int fd, const std::string& path)
            opened.st_ino == named.st_ino;
 }
 
+using TClock = std::chrono::steady_clock;
+
+// How long a writer waits for another one to finish with the same file.
+constexpr auto LockWait = std::chrono::seconds(2);
+
+// The waits between looks at a lock another writer holds: short first, as most writes
+// take a millisecond or two.
+class TBackoff {
+public:
+    TBackoff() : m_deadline(TClock::now() + LockWait) {}
+    // False, with EWOULDBLOCK, once the wait has run out.
+    bool Wait()
+    {
+        if (TClock::now() >= m_deadline) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(m_pause);
+        m_pause = std::min(m_pause * 2, std::chrono::microseconds(20000));
+        return true;
+    }
+    bool Expired() const { return TClock::now() >= m_deadline; }
+
+private:
+    TClock::time_point m_deadline;
+    std::chrono::microseconds m_pause{250};
+};
+
+// An exclusive lock on the open file, waited for while another writer holds it.
+bool LockWaiting(int fd, TBackoff& backoff)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || !backoff.Wait())
+            return false;
+    }
+}
+
+enum class TStale { Removed, Held, Failed };
+
 // A writer holds a lock on its temporary file until the file is renamed, so a temporary
-// whose lock can be taken was left by a process that died; it is removed. False when it
-// cannot be removed or a live writer still holds it.
-bool RemoveStaleTemporary(const std::string& temp)
+// whose lock can be taken was left by a process that died; it is removed.
+TStale RemoveStaleTemporary(const std::string& temp)
 {
     const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT; // gone meanwhile
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, temp) && ::unlink(temp.c_str()) == 0;
+        return errno == ENOENT ? TStale::Removed : TStale::Failed; // gone meanwhile
+    TStale result = TStale::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        result = errno == EWOULDBLOCK ? TStale::Held : TStale::Failed;
+    // Still the file of that name: its writer may have renamed it into place meanwhile.
+    else if (!IsSameFile(fd, temp) || ::unlink(temp.c_str()) == 0)
+        result = TStale::Removed;
+    const int saved = errno;
     ::close(fd);
-    return removed;
+    errno = saved;
+    return result;
 }
 
-// The temporary file, created exclusively and locked; -1 on failure.
-int CreateTemporary(const std::string& temp, int access = O_WRONLY, mode_t mode = 0666)
+// Removes the temporary we created and close the descriptor, keeping errno. Only a
+// file still linked is ours at that name: temporaries are made under one name only,
+// and one that another writer took for a stale one has no name any more.
+void DiscardTemporary(int fd, const std::string& temp)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const int saved = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink > 0)
+        ::unlink(temp.c_str());
+    ::close(fd);
+    errno = saved;
+}
+
+// The temporary file, created exclusively and locked; -1 on failure. One that a live
+// writer holds is waited for.
+int CreateTemporary(const std::string& temp, TBackoff& backoff, int access = O_WRONLY, mode_t mode = 0666)
+{
+    for (;;) {
         const int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            // Another writer may have taken the fresh file for a stale one before the lock;
-            // then it is theirs to remove.
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat st {};
+                const bool looked = ::fstat(fd, &st) == 0;
+                if (looked && st.st_nlink > 0)
+                    return fd;
+                if (!looked) { // ours by every likelihood
+                    DiscardTemporary(fd, temp);
+                    return -1;
+                }
+                ::close(fd); // taken for a stale one and removed before the lock: made again
+            } else if (errno != EWOULDBLOCK) {
+                DiscardTemporary(fd, temp);
                 return -1;
+            } else {
+                ::close(fd); // taken for a stale one before the lock; the other writer removes it
             }
-            struct stat opened {};
-            struct stat named {};
-            const bool looked = ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0;
-            if (looked && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-                return fd;
-            // Ours, made a moment ago and locked since, unless the names differ.
-            if (!looked)
-                ::unlink(temp.c_str());
-            ::close(fd);
+        } else if (errno != EEXIST) {
             return -1;
+        } else {
+            const TStale stale = RemoveStaleTemporary(temp);
+            if (stale == TStale::Failed)
+                return -1;
+            if (stale == TStale::Removed && !backoff.Expired())
+                continue;
         }
-        if (errno != EEXIST || !RemoveStaleTemporary(temp))
+        if (!backoff.Wait())
             return -1;
     }
-    return -1;
+}
+
+// A descriptor closed on every way out.
+struct TDescriptor {
+    int fd = -1;
+    ~TDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Renames temp to target unless target exists: 1 when renamed, 0 (temp left) when the
+// target exists, -1 with errno on failure.
+int RenameNoReplace(const std::string& temp, const std::string& target)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 1;
+    if (errno == EEXIST)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+#endif
+    // A file system without that rename: a hard link is made only where no name is.
+    if (::link(temp.c_str(), target.c_str()) != 0)
+        return errno == EEXIST ? 0 : -1;
+    ::unlink(temp.c_str());
+    return 1;
+}
+
+// The process's umask, read without changing it where the kernel tells it.
+mode_t ProcessUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
 }
 
 // Makes a rename in the folder durable. A file system that cannot sync folders says EINVAL.
@@ -395,38 +511,149 @@ bool SetReadOnly(const std::string& path, bool readOnly)
     struct stat st {};
     if (::stat(resolved.c_str(), &st) != 0)
         return false;
-    mode_t mode = st.st_mode & 07777;
-    mode = readOnly ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-    return ::chmod(resolved.c_str(), mode) == 0;
+    const mode_t mode = st.st_mode & 07777;
+    constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    // No bit of its own: as the compatibility layer does, writable means written by the
+    // owner, and by the group and others where they may read, as far as the umask lets.
+    const mode_t readers = mode & (S_IRGRP | S_IROTH);
+    const mode_t writable = mode | S_IWUSR | ((readers >> 1) & ~ProcessUmask());
+    return ::chmod(resolved.c_str(), readOnly ? (mode & ~anyWrite) : writable) == 0;
 }
+
+namespace {
+
+// Exactly the file's size, then the end: a read that stops early or a file that changed
+// meanwhile must never pass for the whole text.
+bool ReadWhole(int fd, std::string& contents)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done != static_cast<std::size_t>(st.st_size))
+        return false;
+    data.resize(done);
+    contents = std::move(data);
+    return true;
+}
+
+// The file a path names once links are followed: a linked file is written where it lies,
+// and the link stays a link.
+bool LinkTarget(const std::string& path, std::string& target)
+{
+    target = ResolveGamePath(path);
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0)
+        return errno == ENOENT;
+    if (!S_ISLNK(link.st_mode))
+        return true;
+    char real[PATH_MAX];
+    if (!::realpath(target.c_str(), real))
+        return false;
+    target = real;
+    return true;
+}
+
+enum class TReplaced { Done, Failed, Again };
+
+// One attempt at the replacement, from the look at the target to the folder's sync.
+// Again when the target was replaced or created by another writer meanwhile.
+TReplaced ReplaceOnce(const std::string& path, const TTextChange& change, bool read, TBackoff& backoff)
+{
+    std::string target;
+    if (!LinkTarget(path, target))
+        return TReplaced::Failed;
+    // Only a file that is surely missing is created afresh: any other failure to look
+    // would lose its permissions and owner.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return TReplaced::Failed;
+    // The write bit for root, who may write anything; access() for a user who may not
+    // write another's file, although the rename below would replace it.
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return TReplaced::Failed;
+
+    // Every writer locks the file from before its read until after its rename, so no one
+    // replaces it with text made from contents another has replaced meanwhile. A file
+    // that is not there yet has its temporary's lock instead.
+    TDescriptor held;
+    std::string current;
+    if (exists) {
+        held.fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (held.fd < 0 || !LockWaiting(held.fd, backoff) || ::fstat(held.fd, &st) != 0)
+            return TReplaced::Failed;
+        struct stat named {};
+        if (::stat(target.c_str(), &named) != 0)
+            return errno == ENOENT ? TReplaced::Again : TReplaced::Failed;
+        if (named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+            return TReplaced::Again; // the file we waited for is the replaced one
+        if (read && !ReadWhole(held.fd, current))
+            return TReplaced::Failed;
+    }
+    const std::optional<std::string> contents = change(exists && read ? &current : nullptr);
+    if (!contents)
+        return TReplaced::Done;
+
+    const std::string temp = target + TempSuffix;
+    const int fd = CreateTemporary(temp, backoff);
+    if (fd < 0)
+        return TReplaced::Failed;
+    bool ok = WriteAll(fd, contents->data(), contents->size());
+    // The file stays its owner's, also when root edits it; a user who may not give it
+    // away keeps it as their own.
+    if (ok && exists)
+        ok = (::fchown(fd, st.st_uid, st.st_gid) == 0 || errno == EPERM) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    // Renamed while still open and locked, so no other writer takes it for a stale one.
+    // A file made meanwhile by another writer is not replaced by one made from nothing.
+    TReplaced result = TReplaced::Failed;
+    if (ok && exists && ::rename(temp.c_str(), target.c_str()) == 0)
+        result = TReplaced::Done;
+    else if (ok && !exists) {
+        const int renamed = RenameNoReplace(temp, target);
+        result = renamed > 0 ? TReplaced::Done : renamed == 0 ? TReplaced::Again : TReplaced::Failed;
+    }
+    if (result != TReplaced::Done)
+        DiscardTemporary(fd, temp);
+    else if (::close(fd) != 0)
+        result = TReplaced::Failed;
+    return result == TReplaced::Done && !SyncFolder(ParentOf(target)) ? TReplaced::Failed : result;
+}
+
+bool Replace(const std::string& path, const TTextChange& change, bool read)
+{
+    TBackoff backoff;
+    for (;;) {
+        const TReplaced result = ReplaceOnce(path, change, read, backoff);
+        if (result != TReplaced::Again)
+            return result == TReplaced::Done;
+        if (backoff.Expired())
+            return false;
+    }
+}
+
+} // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
     const int fd = ::open(ResolveGamePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     std::string data;
-    if (ok) {
-        // Exactly the file's size, then the end: a read that stops early or a file that
-        // changed meanwhile must never pass for the whole text.
-        data.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t done = 0;
-        while (ok && done < data.size()) {
-            const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                ok = false;
-            else if (got == 0)
-                break;
-            else
-                done += static_cast<std::size_t>(got);
-        }
-        ok = ok && done == static_cast<std::size_t>(st.st_size);
-        data.resize(done);
-    }
+    bool ok = ReadWhole(fd, data);
     if (::close(fd) != 0)
         ok = false;
     if (ok)
@@ -434,53 +661,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     return ok;
 }
 
+bool UpdateFileAtomically(const std::string& path, const TTextChange& change)
+{
+    return Replace(path, change, true);
+}
+
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
 {
-    std::string target = ResolveGamePath(path);
-    // A linked file is written where it lies; the link stays a link.
-    struct stat link {};
-    if (::lstat(target.c_str(), &link) == 0) {
-        if (S_ISLNK(link.st_mode)) {
-            char real[PATH_MAX];
-            if (!::realpath(target.c_str(), real))
-                return false;
-            target = real;
-        }
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    // Only a file that is surely missing is created afresh: any other failure to look
-    // would lose its permissions and owner.
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return false;
-    // The write bit for root, who may write anything; access() for a user who may not
-    // write another's file, although the rename below would replace it.
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return false;
-
-    const std::string temp = target + TempSuffix;
-    const int fd = CreateTemporary(temp);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, contents.data(), contents.size());
-    if (ok && exists) {
-        // The file stays its owner's, also when root edits it; a user who may not give
-        // it away keeps it as their own.
-        [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    }
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    // Renamed while still open and locked, so no other writer takes it for a stale one.
-    const bool renamed = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!renamed)
-        ::unlink(temp.c_str());
-    ok = renamed;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok && SyncFolder(ParentOf(target));
+    return Replace(
+        path, [&](const std::string*) { return std::optional<std::string>(contents); }, false);
 }
 
 void ReturnLargeBlocksToTheSystem()
@@ -511,16 +700,6 @@ namespace {
 
 constexpr int DataError = 23; // ERROR_CRC: the copy read back is not the source
 constexpr std::size_t CopyChunk = 64 * 1024;
-
-// A descriptor closed on every way out.
-struct TDescriptor {
-    int fd = -1;
-    ~TDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // Reads up to n bytes, fewer only at the end of the file.
 ssize_t ReadFull(int fd, char* buffer, std::size_t n, std::uint64_t offset)
@@ -579,27 +758,6 @@ bool SameBytes(int a, int b, const std::string& aPath, const std::string& bPath)
             return true;
         offset += static_cast<std::uint64_t>(gotLeft);
     }
-}
-
-// Renames temp to target unless target exists; false (temp left) when it does.
-bool RenameNoReplace(const std::string& temp, const std::string& target)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        Fail(errno, target);
-#endif
-    // A file system without that rename: a hard link is made only where no name is.
-    if (::link(temp.c_str(), target.c_str()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        Fail(errno, target);
-    }
-    ::unlink(temp.c_str());
-    return true;
 }
 
 // The device and inode of a file as a line of /proc/<pid>/maps names them:
@@ -666,8 +824,9 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
     // One name per backup, locked while written, so a copy cut short by a crash is
     // removed by the next attempt instead of staying in the game folder.
     const std::string temp = to + TempSuffix;
+    TBackoff backoff;
     TDescriptor out;
-    out.fd = CreateTemporary(temp, O_RDWR, 0600);
+    out.fd = CreateTemporary(temp, backoff, O_RDWR, 0600);
     if (out.fd < 0)
         Fail(errno, temp);
     try {
@@ -677,22 +836,33 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
         if (!SameBytes(in.fd, out.fd, from, temp))
             throw TInOutError(DataError);
         // Owner first: giving a file away clears its set-id bits, which the mode puts back.
-        [[maybe_unused]] const int owned = ::fchown(out.fd, st.st_uid, st.st_gid);
+        // A user who may not give it away keeps it as their own.
+        if (::fchown(out.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+            Fail(errno, temp);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (::fchmod(out.fd, st.st_mode & 07777) != 0 || ::futimens(out.fd, times) != 0 || ::fsync(out.fd) != 0)
             Fail(errno, temp);
         // Renamed while still open and locked, so no other writer takes it for a stale one.
-        if (!RenameNoReplace(temp, to)) {
-            ::unlink(temp.c_str());
+        const int renamed = RenameNoReplace(temp, to);
+        if (renamed < 0)
+            Fail(errno, to);
+        if (renamed == 0) {
+            DiscardTemporary(out.fd, temp);
+            out.fd = -1;
             return false;
         }
         // The copy was synced and checked before the rename, so a failing close loses nothing.
         ::close(out.fd);
         out.fd = -1;
     } catch (...) {
-        ::unlink(temp.c_str());
+        if (out.fd >= 0)
+            DiscardTemporary(out.fd, temp);
+        out.fd = -1;
         throw;
     }
+    // The backup's name on the disk before the caller changes the original.
+    if (!SyncFolder(ParentOf(to)))
+        Fail(errno, to);
     return true;
 }
 
