@@ -15,17 +15,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 #include "platform/InOutError.h"
+#include "platform/TBackoff.h"
 
 namespace roder::platform {
 
@@ -182,34 +180,6 @@ bool IsSameFile(int fd, const std::string& path)
            opened.st_ino == named.st_ino;
 }
 
-using TClock = std::chrono::steady_clock;
-
-// How long a writer waits for another one to finish with the same file.
-constexpr auto LockWait = std::chrono::seconds(2);
-
-// The waits between looks at a lock another writer holds: short first, as most writes
-// take a millisecond or two.
-class TBackoff {
-public:
-    TBackoff() : m_deadline(TClock::now() + LockWait) {}
-    // False, with EWOULDBLOCK, once the wait has run out.
-    bool Wait()
-    {
-        if (TClock::now() >= m_deadline) {
-            errno = EWOULDBLOCK;
-            return false;
-        }
-        std::this_thread::sleep_for(m_pause);
-        m_pause = std::min(m_pause * 2, std::chrono::microseconds(20000));
-        return true;
-    }
-    bool Expired() const { return TClock::now() >= m_deadline; }
-
-private:
-    TClock::time_point m_deadline;
-    std::chrono::microseconds m_pause{250};
-};
-
 // An exclusive lock on the open file, waited for while another writer holds it.
 bool LockWaiting(int fd, TBackoff& backoff)
 {
@@ -219,7 +189,7 @@ bool LockWaiting(int fd, TBackoff& backoff)
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK || !backoff.Wait())
-            return false;
+            return false; // errno still EWOULDBLOCK when the wait ran out
     }
 }
 
@@ -289,8 +259,10 @@ int CreateTemporary(const std::string& temp, TBackoff& backoff, int access = O_W
             if (stale == TStale::Removed && !backoff.Expired())
                 continue;
         }
-        if (!backoff.Wait())
+        if (!backoff.Wait()) {
+            errno = EWOULDBLOCK;
             return -1;
+        }
     }
 }
 

@@ -7,9 +7,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/InOutError.h"
+#include "platform/TBackoff.h"
 
 namespace roder::platform {
 
@@ -104,6 +107,12 @@ bool IsRelative(const std::string& path)
 bool IsMissingError(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// Another program holds the file for the moment.
+bool IsBusyError(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
 } // namespace
@@ -288,55 +297,149 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
 
 namespace {
 
-// The temporary file, created for exclusive use. One that exists already was left by a
-// writer that died when nobody holds it open: it is deleted and created afresh. A live
-// writer holds it without sharing, so deleting fails and so does the write.
-HANDLE CreateTemporary(const std::wstring& temp, DWORD access = GENERIC_WRITE)
+// The temporary file, created for exclusive use; it is also the lock of its target, held
+// by every writer from before its read until after its rename. One that exists already
+// was left by a writer that died when nobody holds it open: it is deleted and created
+// afresh. A live writer holds it without sharing, so deleting fails: the file is waited
+// for. Other programs may read it, as they may read the target it becomes.
+HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access = GENERIC_WRITE)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const HANDLE handle =
-            ::CreateFileW(temp.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (;;) {
+        const HANDLE handle = ::CreateFileW(temp.c_str(), access | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return handle;
         ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!::DeleteFileW(temp.c_str()))
-            return INVALID_HANDLE_VALUE;
+        // Gone meanwhile, renamed into place by its writer: the name is free again.
+        if (::DeleteFileW(temp.c_str()) || IsMissingError(::GetLastError()))
+            continue;
+        if (!IsBusyError(::GetLastError()) || !backoff.Wait())
+            return INVALID_HANDLE_VALUE; // the last error still tells it is held
     }
-    return INVALID_HANDLE_VALUE;
+}
+
+// Attributes and, where given, time stamps, set through the open handle (zero times stay).
+bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created = nullptr,
+                    const FILETIME* accessed = nullptr, const FILETIME* written = nullptr)
+{
+    const auto time = [](const FILETIME* t) {
+        LARGE_INTEGER value{};
+        if (t) {
+            value.LowPart = t->dwLowDateTime;
+            value.HighPart = static_cast<LONG>(t->dwHighDateTime);
+        }
+        return value;
+    };
+    FILE_BASIC_INFO basic{};
+    basic.CreationTime = time(created);
+    basic.LastAccessTime = time(accessed);
+    basic.LastWriteTime = time(written);
+    attributes &= SettableAttributes;
+    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+// Deletes our temporary through its handle, so a file another writer has made under the
+// name meanwhile can never be the one deleted; then closes it. Keeps the last error.
+void DiscardTemporary(HANDLE handle)
+{
+    const DWORD error = ::GetLastError();
+    StoreBasicInfo(handle, FILE_ATTRIBUTE_NORMAL);
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+    ::CloseHandle(handle);
+    ::SetLastError(error);
+}
+
+// The full path in the system's own form ("\??\C:\..."), which the renaming call
+// takes unchanged everywhere.
+std::wstring SystemPath(const std::wstring& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return path;
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (full.rfind(L"\\\\?\\", 0) == 0)
+        return L"\\??\\" + full.substr(4);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Renames the open temporary to target through its handle: while the handle is open no
+// other writer can take it for a stale one.
+bool RenameOpenFile(HANDLE handle, const std::wstring& target, bool replace)
+{
+    const std::wstring name = SystemPath(target);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t), 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.data(), info->FileNameLength);
+    return ::SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+bool Replace(const std::string& path, const TTextChange& change, bool read)
+{
+    const std::wstring target = WidePath(path);
+    const std::wstring temp = target + Widen(TempSuffix);
+    TBackoff backoff;
+    const HANDLE handle = CreateTemporary(temp, backoff);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // From here on no other writer of the file reads it or replaces it.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    std::string current;
+    // Only a file that is surely missing is created afresh; a read-only target stays as
+    // it is, as the profile routines leave it.
+    bool ok = exists ? (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0
+                     : IsMissingError(::GetLastError());
+    if (ok && exists && read)
+        ok = ReadWholeFile(path, current);
+    std::optional<std::string> contents;
+    if (ok)
+        contents = change(exists && read ? &current : nullptr);
+    if (!ok || !contents) {
+        DiscardTemporary(handle);
+        return ok;
+    }
+    ok = WriteAll(handle, contents->data(), contents->size()) && ::FlushFileBuffers(handle);
+    // The new file takes the old one's attributes (hidden, archive...).
+    if (ok && exists)
+        ok = StoreBasicInfo(handle, attributes);
+    // The writer before may still hold the target it has just renamed into place.
+    while (ok && !RenameOpenFile(handle, target, exists))
+        ok = IsBusyError(::GetLastError()) && backoff.Wait();
+    if (!ok) {
+        DiscardTemporary(handle);
+        return false;
+    }
+    // The rename on the disk when the call returns.
+    ok = ::FlushFileBuffers(handle) != 0;
+    return ::CloseHandle(handle) && ok;
 }
 
 } // namespace
 
+bool UpdateFileAtomically(const std::string& path, const TTextChange& change)
+{
+    return Replace(path, change, true);
+}
+
 bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
 {
-    const std::wstring target = WidePath(path);
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    // Only a file that is surely missing is created afresh.
-    if (!exists && !IsMissingError(::GetLastError()))
-        return false;
-    // A read-only target stays as it is, as the profile routines leave it.
-    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        return false;
-
-    const std::wstring temp = target + Widen(TempSuffix);
-    const HANDLE handle = CreateTemporary(temp);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = WriteAll(handle, contents.data(), contents.size()) && ::FlushFileBuffers(handle);
-    if (!::CloseHandle(handle))
-        ok = false;
-    // The new file takes the old one's attributes (hidden, archive...).
-    if (ok && exists)
-        ok = StoreAttributes(temp, attributes);
-    // Write-through: the rename is on the disk when the call returns.
-    if (ok)
-        ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) {
-        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileW(temp.c_str());
-    }
-    return ok;
+    return Replace(
+        path, [&](const std::string*) { return std::optional<std::string>(contents); }, false);
 }
 
 void ReturnLargeBlocksToTheSystem()
@@ -432,17 +535,14 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
 
     // One name per backup, so a copy cut short by a crash is replaced by the next attempt.
     const std::wstring temp = to + Widen(TempSuffix);
+    TBackoff backoff;
     THandle out;
-    out.handle = CreateTemporary(temp, GENERIC_READ | GENERIC_WRITE);
+    out.handle = CreateTemporary(temp, backoff, GENERIC_READ | GENERIC_WRITE);
     if (out.handle == INVALID_HANDLE_VALUE)
         FailWithLastError();
     const auto discard = [&] {
-        if (out.handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(out.handle);
-            out.handle = INVALID_HANDLE_VALUE;
-        }
-        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileW(temp.c_str());
+        DiscardTemporary(out.handle);
+        out.handle = INVALID_HANDLE_VALUE;
     };
     try {
         std::string buffer(CopyChunk, '\0');
@@ -457,17 +557,13 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
             FailWithLastError();
         if (!SameBytes(in.handle, out.handle))
             throw TInOutError(DataError);
-        // The times last, as no write may follow them.
-        if (!::SetFileTime(out.handle, &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime))
+        // The times last, as no write may follow them; the attributes with them.
+        if (!StoreBasicInfo(out.handle, info.dwFileAttributes, &info.ftCreationTime, &info.ftLastAccessTime,
+                            &info.ftLastWriteTime))
             FailWithLastError();
-        const HANDLE handle = out.handle;
-        out.handle = INVALID_HANDLE_VALUE;
-        if (!::CloseHandle(handle))
-            FailWithLastError();
-        if (!StoreAttributes(temp, info.dwFileAttributes))
-            FailWithLastError();
-        // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
-        if (!::MoveFileExW(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        // Renamed while still open, so no other writer takes it for a stale one; an
+        // existing target makes the rename fail.
+        if (!RenameOpenFile(out.handle, to, false)) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
                 throw TInOutError(CodeOf(error));
@@ -478,6 +574,14 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
         discard();
         throw;
     }
+    // The backup's name on the disk before the caller changes the original.
+    const bool flushed = ::FlushFileBuffers(out.handle) != 0;
+    const DWORD error = ::GetLastError();
+    const HANDLE handle = out.handle;
+    out.handle = INVALID_HANDLE_VALUE;
+    ::CloseHandle(handle); // synced and checked: a failing close loses nothing
+    if (!flushed)
+        throw TInOutError(CodeOf(error));
     return true;
 }
 
