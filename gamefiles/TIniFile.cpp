@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
 
 namespace roder {
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/CheckedCopy.h"
+#include "platform/GamePaths.h"
 #include "platform/InOutError.h"
 
 namespace roder {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gamefiles/TFieldFile.h"
-#include "platform/Platform.h"
+#include "platform/InUse.h"
 
 namespace roder {
 

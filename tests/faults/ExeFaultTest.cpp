@@ -11,7 +11,7 @@
 #include "FaultInjection.h"
 #include "patches/TExePatchFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"

@@ -18,7 +18,7 @@
 #include "FaultInjection.h"
 #include "gamefiles/TIniFile.h"
 #include "gamefiles/TSimIniFile.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
 #include "support/AsUser.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
@@ -374,12 +374,14 @@ TEST(IniFaults, AFailureOnTheTemporaryLeavesNothingAndOnlyEpermOnTheOwnerIsForgi
         const std::string temp = ini.Path() + platform::TempSuffix;
         // Root saving a player's file: a failed owner change would make it root's.
         const bool root = ::geteuid() == 0;
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown(ini.Path().c_str(), test::kNobody, test::kNobody), 0);
+        }
         const auto calls = LearnCalls(folder, [&] { ini.WriteInt("bulletmassfactor", 7); });
         folder.Write("rb2sim.ini", before);
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown(ini.Path().c_str(), test::kNobody, test::kNobody), 0);
+        }
 
         TFaultScope scope(folder.Root());
         scope.Inject(FaultAt(calls, row.function, temp, 0, row.error));
@@ -389,8 +391,9 @@ TEST(IniFaults, AFailureOnTheTemporaryLeavesNothingAndOnlyEpermOnTheOwnerIsForgi
         EXPECT_EQ(folder.Read("rb2sim.ini"), row.lands ? "[baron]\r\nbulletmassfactor=7\r\n" : before);
         struct stat st {};
         ASSERT_EQ(::stat(ini.Path().c_str(), &st), 0);
-        if (root && !row.lands)
+        if (root && !row.lands) {
             EXPECT_EQ(st.st_uid, test::kNobody);
+        }
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"rb2sim.ini"});
     }
 }

@@ -21,7 +21,7 @@
 #include "gamefiles/TIniFile.h"
 #include "patches/TExePatchFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 

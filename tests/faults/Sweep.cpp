@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
 
 namespace fs = std::filesystem;
 

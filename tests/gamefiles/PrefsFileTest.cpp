@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gamefiles/TPrefsFile.h"
+#include "platform/Files.h"
 #include "platform/InOutError.h"
 #include "support/FileChecks.h"
 #include "support/ResourceLimit.h"

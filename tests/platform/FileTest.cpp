@@ -6,7 +6,11 @@
 #include <string>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
+#include "platform/GamePaths.h"
+#include "platform/Launcher.h"
+#include "platform/Memory.h"
 #include "support/AsUser.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"

@@ -12,7 +12,11 @@
 
 #include "gamefiles/TSimIniFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
+#include "platform/GamePaths.h"
+#include "platform/Launcher.h"
+#include "platform/Memory.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
