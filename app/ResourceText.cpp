@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "gamefiles/TInstallContext.h"
+#include "platform/Memory.h"
 
 namespace roder {
 

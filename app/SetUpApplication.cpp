@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPixmapCache>
 
-#include "platform/Platform.h"
+#include "platform/Memory.h"
 #include "services/AppTitle.h"
 #include "widgets/layout/THintController.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/SetUpApplication.h"
 #include "app/TApplicationShell.h"
-#include "platform/Platform.h"
+#include "platform/GamePaths.h"
 
 int main(int argc, char** argv)
 {

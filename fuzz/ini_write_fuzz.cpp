@@ -14,7 +14,8 @@
 #include "IniModel.h"
 #include "gamefiles/TIniFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
 
 namespace {
 

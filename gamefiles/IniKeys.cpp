@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "gamefiles/TIniFile.h"
-#include "platform/Platform.h"
+#include "platform/GamePaths.h"
 
 namespace roder {
 

@@ -1,5 +1,7 @@
 #include "gamefiles/TFieldFile.h"
 
+#include "platform/Files.h"
+
 #include <array>
 #include <cstring>
 

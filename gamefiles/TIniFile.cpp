@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
 
 namespace roder {
 
@@ -322,22 +323,15 @@ void TIniFile::WriteString(const std::string& key, const std::string& value)
 {
     if (!Writable(m_section, key, value))
         FailWrite(m_path);
-    std::string text;
-    // A file that cannot be looked at is not a missing one: building it afresh would lose it.
-    const platform::TPathKind kind = platform::ProbePath(m_path);
-    if (kind == platform::TPathKind::Unknown)
-        FailWrite(m_path);
-    const bool exists = kind != platform::TPathKind::Missing;
-    if (exists) {
-        // The attribute is checked by hand: root could write a read-only file otherwise.
-        bool readOnly = true;
-        if (!platform::GetReadOnly(m_path, readOnly) || readOnly || !platform::ReadWholeFile(m_path, text))
-            FailWrite(m_path);
-    }
-    const std::string updated = IniSetValue(text, m_section, key, value);
-    if (exists && updated == text)
-        return;
-    if (!platform::ReplaceFileAtomically(m_path, updated))
+    // Read, changed and replaced under one lock, so a second program saving the same
+    // file at the same moment neither loses its key nor takes ours away. A file that
+    // cannot be looked at is not a missing one, and a read-only one is refused even when
+    // nothing would change (root could write it otherwise).
+    const bool written = platform::UpdateFileAtomically(m_path, [&](const std::string* current) {
+        const std::string updated = IniSetValue(current ? *current : std::string(), m_section, key, value);
+        return current && updated == *current ? std::nullopt : std::optional<std::string>(updated);
+    });
+    if (!written)
         FailWrite(m_path);
 }
 

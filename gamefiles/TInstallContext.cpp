@@ -7,7 +7,7 @@
 #include "gamefiles/TExtendedPrecision.h"
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 namespace roder {
 

@@ -1,5 +1,7 @@
 #include "gamefiles/TPrefsFile.h"
 
+#include "platform/Files.h"
+
 namespace roder {
 
 void TPrefsFile::Open(const std::string& path)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/CheckedCopy.h"
+#include "platform/GamePaths.h"
 #include "platform/InOutError.h"
 
 namespace roder {
@@ -45,8 +47,12 @@ void TExePatchFile::BeforeFirstWrite()
     if (m_inUse(m_path))
         throw TInOutError(ioerr::SharingViolation);
     // Only the build whose tables these are is worth keeping; the windows write no other.
-    if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue)
-        platform::CopyToNewFile(m_path, m_gameFolder + ExeBackupName);
+    // The name is matched without regard to case, so a backup made under another one is found.
+    if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue) {
+        const std::size_t slash = m_path.find_last_of("/\\");
+        const std::string nameOnDisk = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        platform::CopyToNewFile(m_path, m_gameFolder + nameOnDisk + ExeBackupSuffix);
+    }
 }
 
 void TExePatchFile::Close()

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gamefiles/TFieldFile.h"
-#include "platform/Platform.h"
+#include "platform/InUse.h"
 
 namespace roder {
 
@@ -14,8 +14,11 @@ inline constexpr std::uint32_t MissionTableOffset = 1580112; // 28 values
 inline constexpr std::uint32_t GunnerTableOffset = 1484472;  // 11 values, not contiguous
 
 // The executable as it was before this program first changed it, beside it in the game
-// folder. Made once, never changed or replaced afterwards.
-inline constexpr const char* ExeBackupName = "baron.exe.roder-backup";
+// folder under its name as it is on the disk ("BARON.EXE.roder-backup" in a folder copied
+// from Windows), so it is copied back over that same name. Made once, never changed or
+// replaced afterwards; one under another letter case counts as made.
+inline constexpr const char* ExeBackupSuffix = ".roder-backup";
+inline constexpr const char* ExeBackupName = "baron.exe.roder-backup"; // of an executable named so
 
 class TExePatchFile {
 public:

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/GamePaths.h"
 #include "platform/InOutError.h"
 
 #include "services/TAppExit.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/Platform.h"
+#include "platform/Memory.h"
 
 class QWidget;
 

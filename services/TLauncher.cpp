@@ -1,5 +1,7 @@
 #include "services/TLauncher.h"
 
+#include "platform/Launcher.h"
+
 namespace roder {
 
 void TLauncher::Open(const QString& file, const QString& workingFolder)

@@ -1,5 +1,7 @@
 #include "services/TSystemInfo.h"
 
+#include "platform/Memory.h"
+
 namespace roder {
 
 platform::TMemoryStatus TSystemInfo::Query()

@@ -1,5 +1,6 @@
 #pragma once
 // Physical memory as the OS reports it.
+#include "platform/Memory.h"
 #include "services/Services.h"
 
 namespace roder {

@@ -12,6 +12,7 @@
 #include "app/TApplicationShell.h"
 #include "app/TForm1.h"
 #include "platform/InOutError.h"
+#include "platform/Memory.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 #include "support/gui/FakeBoxes.h"

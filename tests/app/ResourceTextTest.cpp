@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ResourceText.h"
+#include "platform/Memory.h"
 
 namespace roder {
 namespace {

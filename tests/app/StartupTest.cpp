@@ -15,6 +15,7 @@
 #include "app/TForm3.h"
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
+#include "platform/Files.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"
 #include "services/TMessageBoxes.h"

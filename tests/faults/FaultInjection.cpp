@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ struct TState {
     char folder[4096] = {}; // with a trailing separator
     std::size_t folderLength = 0;
     std::vector<TCallRecord> calls;
-    std::size_t perKind[11] = {};
+    std::size_t perKind[CallKinds] = {};
     bool armed = false;
     TFault fault{};
     bool fired = false;
@@ -211,8 +212,8 @@ mode_t ModeArgument(int flags, va_list args)
 
 const char* CallName(TCall call)
 {
-    static const char* const names[] = {"open",  "read",   "pread", "write",  "pwrite", "fsync",
-                                        "close", "rename", "chmod", "fchown", "stat"};
+    static const char* const names[CallKinds] = {"open",   "read",  "pread",  "write", "pwrite", "fsync",   "close",
+                                                 "rename", "chmod", "fchown", "stat",  "flock",  "futimens"};
     return names[static_cast<int>(call)];
 }
 
@@ -450,6 +451,37 @@ int rename(const char* from, const char* to)
     AfterCall();
     errno = saved;
     return result;
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    // Absolute names only: the program passes no others.
+    if ((from[0] != '/' || !Watching(from)) && (to[0] != '/' || !Watching(to)))
+        return real(fromFolder, from, toFolder, to, flags);
+    const TDepth depth;
+    bool shortWrite = false;
+    if (Record(TCall::Rename, "renameat2", from, shortWrite, 0, nullptr, 0, to)) {
+        errno = State().fault.error;
+        return -1;
+    }
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    const int saved = errno;
+    AfterCall();
+    errno = saved;
+    return result;
+}
+
+int flock(int fd, int operation)
+{
+    static const auto real = Real<int (*)(int, int)>("flock");
+    return FdCall(TCall::Flock, "flock", fd, [&] { return real(fd, operation); });
+}
+
+int futimens(int fd, const struct timespec times[2])
+{
+    static const auto real = Real<int (*)(int, const struct timespec*)>("futimens");
+    return FdCall(TCall::Futimens, "futimens", fd, [&] { return real(fd, times); });
 }
 
 int chmod(const char* path, mode_t mode)

@@ -13,7 +13,8 @@
 
 namespace roder::test::faults {
 
-enum class TCall { Open, Read, Pread, Write, Pwrite, Fsync, Close, Rename, Chmod, Fchown, Stat };
+enum class TCall { Open, Read, Pread, Write, Pwrite, Fsync, Close, Rename, Chmod, Fchown, Stat, Flock, Futimens };
+inline constexpr std::size_t CallKinds = 13;
 const char* CallName(TCall call);
 
 struct TCallRecord {

@@ -3,6 +3,7 @@
 // files never pile up, and the rename is made durable.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,12 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "FaultInjection.h"
 #include "gamefiles/TIniFile.h"
 #include "gamefiles/TSimIniFile.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "support/AsUser.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
@@ -222,6 +225,177 @@ TEST(IniFaults, TheFolderIsSyncedAfterTheRename)
     EXPECT_EQ(test::ErrorText([&] { ini.WriteInt("bulletmassfactor", 3); }), "Unable to write to " + ini.Path());
     EXPECT_EQ(folder.Read("rb2sim.ini"), "[baron]\r\nbulletmassfactor=3\r\n");
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"rb2sim.ini"});
+}
+
+// A process that holds a file's lock until told to let go, as another writer saving it.
+class TLockHolder {
+public:
+    explicit TLockHolder(const std::string& path)
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            char state = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            [[maybe_unused]] ssize_t put = ::write(fromChild[1], &state, 1);
+            char go = 0;
+            if (::read(toChild[0], &go, 1) == 1)
+                ::close(fd);
+            put = ::write(fromChild[1], &state, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_tell = toChild[1];
+        m_hear = fromChild[0];
+        char state = 0;
+        m_holding = ::read(m_hear, &state, 1) == 1 && state == 1;
+    }
+    ~TLockHolder()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_tell);
+        ::close(m_hear);
+    }
+    bool Holding() const { return m_holding; }
+    // Returns once the lock is let go.
+    void Release()
+    {
+        char state = 0;
+        if (m_holding && ::write(m_tell, "r", 1) == 1 && ::read(m_hear, &state, 1) == 1)
+            m_holding = false;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_tell = -1;
+    int m_hear = -1;
+    bool m_holding = false;
+};
+
+// A writer that finds the file locked by another writer waits for it and then saves,
+// reading the file as the other left it; one that never lets go makes the save fail,
+// after a bounded wait, with the file untouched.
+TEST(IniFaults, AWriterWaitsForTheLockAnotherWriterHolds)
+{
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "lets go" : "never lets go");
+        test::TempFolder folder;
+        folder.Write("rb2sim.ini", "[baron]\r\nbulletmassfactor=1\r\n");
+        TSimIniFile ini(folder.Root());
+        TLockHolder other(ini.Path());
+        ASSERT_TRUE(other.Holding());
+
+        TFaultScope scope(folder.Root());
+        std::size_t locksTried = 0;
+        scope.AfterEachCall([&](std::size_t index) {
+            const auto& call = scope.Calls()[index];
+            if (call.call != TCall::Flock || call.path != ini.Path() || locksTried++ > 0)
+                return;
+            // The first try found it held; the other writer changes the file and lets go.
+            folder.Write("rb2sim.ini", "[baron]\r\nbulletmassfactor=1\r\nprefspanictime=300\r\n");
+            if (letGo)
+                other.Release();
+        });
+        const std::string error = test::ErrorText([&] { ini.WriteInt("bulletmassfactor", 5); });
+        EXPECT_GT(locksTried, 1u) << "the writer did not wait for the lock";
+        if (letGo) {
+            EXPECT_EQ(error, "no error");
+            EXPECT_EQ(folder.Read("rb2sim.ini"), "[baron]\r\nbulletmassfactor=5\r\nprefspanictime=300\r\n");
+        } else {
+            EXPECT_EQ(error, "Unable to write to " + ini.Path());
+            EXPECT_EQ(folder.Read("rb2sim.ini"), "[baron]\r\nbulletmassfactor=1\r\nprefspanictime=300\r\n");
+        }
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"rb2sim.ini"});
+    }
+}
+
+// Another writer takes our fresh temporary for a stale one, removes it and makes its
+// own under the same name: ours is gone, and theirs must not be removed by us.
+TEST(IniFaults, AWriterNeverRemovesATemporaryItDoesNotHold)
+{
+    test::TempFolder folder;
+    TSimIniFile ini(folder.Root()); // no file yet: both writers make it
+    const std::string temp = ini.Path() + platform::TempSuffix;
+    std::unique_ptr<TLockHolder> theirs;
+    TFaultScope scope(folder.Root());
+    bool removed = false;
+    scope.AfterEachCall([&](std::size_t index) {
+        const auto& call = scope.Calls()[index];
+        if (call.path != temp)
+            return;
+        if (!removed && call.call == TCall::Open) {
+            // Taken for stale before our lock: locked, removed, let go.
+            const int fd = ::open(temp.c_str(), O_RDONLY);
+            removed = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(temp.c_str()) == 0;
+            ::close(fd);
+        } else if (removed && !theirs && call.function == std::string("lstat") &&
+                   !folder.Exists("rb2sim.ini" + std::string(platform::TempSuffix))) {
+            // Just as we find the name free, the other writer makes its own, held while it writes.
+            folder.Write("rb2sim.ini" + std::string(platform::TempSuffix), "theirs");
+            theirs = std::make_unique<TLockHolder>(temp);
+        }
+    });
+    const std::string error = test::ErrorText([&] { ini.WriteInt("bulletmassfactor", 5); });
+    ASSERT_TRUE(removed);
+    if (theirs) {
+        EXPECT_EQ(folder.Read("rb2sim.ini" + std::string(platform::TempSuffix)), "theirs");
+    } else { // we made a temporary of our own again
+        EXPECT_EQ(error, "no error");
+        EXPECT_EQ(folder.Read("rb2sim.ini"), "[baron]\r\nbulletmassfactor=5\r\n");
+    }
+}
+
+// Calls on a fresh temporary that fail after it was made (its lock, the owner it is given)
+// leave no temporary behind, and the file as it was. A user who may not give the file
+// away keeps it as their own, and the save goes on.
+TEST(IniFaults, AFailureOnTheTemporaryLeavesNothingAndOnlyEpermOnTheOwnerIsForgiven)
+{
+    const struct {
+        const char* function;
+        int error;
+        bool lands;
+    } rows[] = {
+        {"flock", ENOLCK, false}, {"flock", EIO, false},   {"fchown", EIO, false},
+        {"fchown", EROFS, false}, {"fchown", EPERM, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.function) + " " + std::strerror(row.error));
+        test::TempFolder folder;
+        const std::string before = "[baron]\r\nbulletmassfactor=1\r\n";
+        folder.Write("rb2sim.ini", before);
+        TSimIniFile ini(folder.Root());
+        const std::string temp = ini.Path() + platform::TempSuffix;
+        // Root saving a player's file: a failed owner change would make it root's.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(ini.Path().c_str(), test::kNobody, test::kNobody), 0);
+        }
+        const auto calls = LearnCalls(folder, [&] { ini.WriteInt("bulletmassfactor", 7); });
+        folder.Write("rb2sim.ini", before);
+        if (root) {
+            ASSERT_EQ(::chown(ini.Path().c_str(), test::kNobody, test::kNobody), 0);
+        }
+
+        TFaultScope scope(folder.Root());
+        scope.Inject(FaultAt(calls, row.function, temp, 0, row.error));
+        const std::string error = test::ErrorText([&] { ini.WriteInt("bulletmassfactor", 7); });
+        EXPECT_TRUE(scope.Fired());
+        EXPECT_EQ(error, row.lands ? "no error" : "Unable to write to " + ini.Path());
+        EXPECT_EQ(folder.Read("rb2sim.ini"), row.lands ? "[baron]\r\nbulletmassfactor=7\r\n" : before);
+        struct stat st {};
+        ASSERT_EQ(::stat(ini.Path().c_str(), &st), 0);
+        if (root && !row.lands) {
+            EXPECT_EQ(st.st_uid, test::kNobody);
+        }
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"rb2sim.ini"});
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +36,7 @@ std::string FileErrorText(int error)
     case ENOSPC:
         return InOutErrorText(ioerr::DiskFull);
     case EACCES:
+    case EPERM:
         return InOutErrorText(ioerr::AccessDenied);
     case EMFILE:
         return InOutErrorText(ioerr::TooManyOpenFiles);
@@ -140,7 +141,9 @@ std::string TSweepFigures::Summary() const
 {
     std::ostringstream out;
     out << calls << " calls, " << runs << " runs: " << failed << " failed as expected, " << recovered << " recovered, "
-        << ignored << " ignored attribute steps, " << wrong << " wrong";
+        << ignored << " ignored attribute steps, " << wrong << " wrong; runs by kind:";
+    for (const auto& [kind, count] : runsByKind)
+        out << " " << kind << " " << count;
     return out.str();
 }
 
@@ -178,8 +181,14 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
         std::vector<int> failures(std::begin(kErrors), std::end(kErrors));
         if (write)
             failures.push_back(0);
+        // A user who may not give a file away or change its mode.
+        if (call.call == TCall::Chmod || call.call == TCall::Fchown)
+            failures.push_back(EPERM);
+        const bool folderCall = fs::is_directory(call.path);
+        const std::string kind = std::string(folderCall ? "folder " : "") + CallName(call.call);
         for (const int error : failures) {
             ++figures.runs;
+            ++figures.runsByKind[kind];
             path.reset();
             std::string text;
             bool fired = false;

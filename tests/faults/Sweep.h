@@ -48,7 +48,8 @@ struct TSweepFigures {
     std::size_t recovered = 0; // no error, the clean run's state
     std::size_t ignored = 0;   // an attribute step that may fail silently did
     std::size_t wrong = 0;
-    std::vector<std::string> wrongRuns; // the first few, described
+    std::vector<std::string> wrongRuns;            // the first few, described
+    std::map<std::string, std::size_t> runsByKind; // "flock", "folder fsync"...
     std::string Summary() const;
 };
 

@@ -12,7 +12,8 @@
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
+#include "platform/GamePaths.h"
 #include "support/AsUser.h"
 #include "support/TempFolder.h"
 

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "gamefiles/TPrefsFile.h"
+#include "platform/Files.h"
 #include "platform/InOutError.h"
 #include "support/FileChecks.h"
 #include "support/ResourceLimit.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace roder;
 namespace syn = roder::synthetic;
@@ -60,6 +65,36 @@ TEST_F(PrefsFileTest, MereLoadMakesAWritableFileReadOnly)
     EXPECT_TRUE(test::IsReadOnly(SinglePath()));
     EXPECT_EQ(dir.Read(syn::SinglePrefsName), before);
 }
+
+#ifndef _WIN32
+// A file the group may write stays one the group may write: a load leaves it read-only
+// (no write bit at all) and the next open gives back what the umask lets.
+static mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(PrefsFileTest, AGroupWritableFileIsGroupWritableAgainWhenOpened)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        ASSERT_EQ(::chmod(SinglePath().c_str(), 0664), 0);
+        const mode_t before = ::umask(mask);
+        TPrefsFile prefs;
+        prefs.Open(SinglePath());
+        prefs.ReadInt32(212);
+        prefs.Close();
+        const mode_t loaded = ModeOf(SinglePath());
+        prefs.Open(SinglePath());
+        const mode_t open = ModeOf(SinglePath());
+        prefs.Close();
+        ::umask(before);
+        EXPECT_EQ(loaded, 0444u);
+        EXPECT_EQ(open, mask == 002 ? 0664u : 0644u);
+    }
+}
+#endif
 
 TEST_F(PrefsFileTest, WritesTouchOnlyTheirFieldsLittleEndian)
 {

@@ -306,3 +306,36 @@ TEST_F(ExeBackupTest, AProcessThatMayNotBeLookedAtDoesNotCount)
 }
 
 #endif
+
+#ifndef _WIN32
+// In a folder copied from Windows the executable may be "BARON.EXE": the backup takes the
+// executable's name as it is on the disk, so copying it back over that name restores it
+// instead of making a second executable beside the first. A backup made earlier under
+// another letter case is found, and no second one is made.
+TEST_F(ExeBackupTest, TheBackupIsNamedAfterTheExecutableOnTheDisk)
+{
+    const struct {
+        const char* exeName;
+        const char* earlierBackup; // null: none yet
+        const char* backupName;    // the one there afterwards
+    } rows[] = {
+        {"baron.exe", nullptr, "baron.exe.roder-backup"},
+        {"BARON.EXE", nullptr, "BARON.EXE.roder-backup"},
+        {"Baron.Exe", nullptr, "Baron.Exe.roder-backup"},
+        {"BARON.EXE", "baron.exe.roder-backup", "baron.exe.roder-backup"},
+        {"baron.exe", "BARON.EXE.RODER-BACKUP", "BARON.EXE.RODER-BACKUP"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.exeName) + (row.earlierBackup ? std::string(" beside ") + row.earlierBackup : ""));
+        for (const std::string& name : Names())
+            fs::remove(dir.Path(name));
+        dir.Write(row.exeName, original);
+        if (row.earlierBackup)
+            dir.Write(row.earlierBackup, "older");
+        WriteRange(900);
+        EXPECT_EQ(Names(), (std::set<std::string>{row.exeName, row.backupName}));
+        EXPECT_TRUE(dir.Read(row.backupName) == (row.earlierBackup ? "older" : original)); // no bytes printed
+        EXPECT_EQ(test::FloatAt(dir.Read(row.exeName), RangeOffset), 900.0f);
+    }
+}
+#endif

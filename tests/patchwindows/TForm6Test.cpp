@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -160,6 +161,8 @@ TEST_F(TForm6Test, EachControlStandsInItsGroupBesideItsLabel)
     }
 }
 
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
 struct ClampCase {
     int control;
     std::uint32_t offset;
@@ -178,6 +181,11 @@ TEST_F(TForm6Test, LoadClampsAndRoundsAndSaveWritesWhatIsShown)
          {9, 1484512, -0.4f, "0", 0},
          {11, 1484528, 12.5f, "13", 13}},
         {{1, 1484472, 3000, "2500", 2500}, {7, 1484504, 359.6f, "360", 360}, {8, 1484508, -180.4f, "-180", -180}},
+        // Out of range as far as can be: to the nearest bound. NaN has none, and takes the minimum.
+        {{1, 1484472, Infinity, "2500", 2500},
+         {2, 1484476, Infinity, "360", 360},
+         {3, 1484480, -Infinity, "-180", -180},
+         {4, 1484484, std::numeric_limits<float>::quiet_NaN(), "-180", -180}},
     };
     for (const auto& file : files) {
         for (const ClampCase& c : file)

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
+#include "platform/GamePaths.h"
+#include "platform/Launcher.h"
+#include "platform/Memory.h"
 #include "support/AsUser.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
@@ -104,13 +108,46 @@ TEST(ReadOnlyAttribute, SetClearKeepsOtherBits)
     EXPECT_EQ(fs::status(dir.Path("f")).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(SetReadOnly(dir.Path("f"), false));
-#ifndef _WIN32 // Windows has no group/other write bits to keep (Win32Test checks its attributes)
-    EXPECT_EQ(fs::status(dir.Path("f")).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-#endif
+    ASSERT_TRUE(GetReadOnly(dir.Path("f"), ro));
+    EXPECT_FALSE(ro);
     EXPECT_FALSE(SetReadOnly(dir.Path("missing"), true));
     EXPECT_FALSE(GetReadOnly(dir.Path("missing"), ro));
 }
+
+#ifndef _WIN32 // Windows has no group/other write bits to keep (Win32Test checks its attributes)
+// POSIX has no read-only bit of its own: setting it takes every write bit away, and
+// clearing it gives write to the owner, and to the group and others where they may read,
+// as far as the umask lets (as the compatibility layer does); the other bits stay.
+TEST(ReadOnlyAttribute, OnPosixItIsTheWriteBitsAsTheCompatibilityLayerTellsThem)
+{
+    const struct {
+        mode_t start;
+        mode_t mask;
+        mode_t readOnly;
+        mode_t writable;
+    } rows[] = {
+        {0664, 022, 0444, 0644}, {0664, 002, 0444, 0664}, {0644, 022, 0444, 0644}, {0640, 002, 0440, 0660},
+        {0600, 002, 0400, 0600}, {0400, 022, 0400, 0600}, {0444, 077, 0444, 0644}, {06754, 002, 06554, 06774},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::oct << "mode " << row.start << ", umask " << row.mask);
+        test::TempFolder dir;
+        dir.Write("f", "x");
+        ASSERT_EQ(::chmod(dir.Path("f").c_str(), row.start), 0);
+        const mode_t mask = ::umask(row.mask);
+        const bool set = SetReadOnly(dir.Path("f"), true);
+        struct stat st {};
+        ::stat(dir.Path("f").c_str(), &st);
+        const mode_t readOnly = st.st_mode & 07777;
+        const bool cleared = SetReadOnly(dir.Path("f"), false);
+        ::stat(dir.Path("f").c_str(), &st);
+        ::umask(mask);
+        ASSERT_TRUE(set && cleared);
+        EXPECT_EQ(readOnly, row.readOnly);
+        EXPECT_EQ(st.st_mode & 07777, row.writable);
+    }
+}
+#endif
 
 #ifndef _WIN32
 TEST(GamePath, BackslashesAndCaseInsensitiveComponents)

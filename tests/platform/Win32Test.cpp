@@ -6,11 +6,17 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "gamefiles/TSimIniFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Files.h"
+#include "platform/GamePaths.h"
+#include "platform/Launcher.h"
+#include "platform/Memory.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
@@ -160,6 +166,31 @@ TEST(Win32Files, AtomicReplaceRemovesAStaleTemporaryOnly)
     }
     EXPECT_EQ(dir.Read("rb2sim.ini"), "new");
     EXPECT_EQ(dir.Read(temp), "half");
+}
+
+// Two writers saving different keys of one file at the same moment: the temporary is the
+// lock both take before reading, so each save lands, one after the other.
+TEST(Win32Files, TwoWritersOfOneFileBothLand)
+{
+    test::TempFolder dir;
+    constexpr int rounds = 100;
+    int bothKept = 0;
+    for (int round = 0; round < rounds; ++round) {
+        dir.Write("rb2sim.ini", "[baron]\r\nbulletmassfactor=1\r\n");
+        const auto writer = [&](const char* key, bool& done) {
+            done = test::ErrorText([&] { TSimIniFile(dir.Root()).WriteInt(key, 1); }) == "no error";
+        };
+        bool firstDone = false, secondDone = false;
+        std::thread first(writer, "first", std::ref(firstDone));
+        std::thread second(writer, "second", std::ref(secondDone));
+        first.join();
+        second.join();
+        const std::string text = dir.Read("rb2sim.ini");
+        bothKept += firstDone && secondDone && text.find("first=1") != std::string::npos &&
+                    text.find("second=1") != std::string::npos;
+    }
+    EXPECT_EQ(bothKept, rounds);
+    EXPECT_FALSE(dir.Exists(std::string("rb2sim.ini") + TempSuffix));
 }
 
 TEST(Win32Files, Utf8NamesReachUtf16Api)

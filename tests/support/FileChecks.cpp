@@ -1,13 +1,13 @@
 #include "support/FileChecks.h"
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
-#include "platform/Platform.h"
+#include "platform/Files.h"
 
 namespace roder::test {
 

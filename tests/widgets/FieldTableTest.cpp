@@ -11,7 +11,7 @@
 #include "gamefiles/TIniFile.h"
 #include "widgets/forms/FieldTable.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TSpinEdit.h"

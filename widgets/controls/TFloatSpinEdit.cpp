@@ -58,7 +58,8 @@ void TFloatSpinEdit::SetSteps(double step, double largeStep)
 
 void TFloatSpinEdit::SetValue(double value)
 {
-    const QString text = WholeNumberText(Clamp(std::isfinite(value) ? value : m_min));
+    // Infinities are out of range like any other value, to the nearest bound; NaN has none.
+    const QString text = WholeNumberText(Clamp(std::isnan(value) ? m_min : value));
     if (text != this->text())
         setText(text);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The machine's memory as the OS reports it, and how this process's heap uses it.
+#include <cstdint>
+#include <string>
+
+namespace roder::platform {
+
+// Physical memory as the OS reports it.
+struct TMemoryStatus {
+    std::uint64_t totalBytes = 0;
+    std::uint64_t availBytes = 0;
+    std::uint32_t memoryLoad = 0;          // percent
+    std::uint32_t freeSystemResources = 0; // percent (95 family only; 0 elsewhere)
+    std::string platformFamily;            // "Windows NT", "Windows 95", "Win32s", "(Unknown)"
+};
+TMemoryStatus QueryMemoryStatus();
+
+// Large blocks (pictures, pixel buffers) get memory of their own that goes back to the OS
+// when they are freed. The C library otherwise raises that limit after the first such block,
+// and the freed pictures of start-up stay as holes in the heap for the rest of the run.
+void ReturnLargeBlocksToTheSystem();
+
+} // namespace roder::platform

@@ -1,0 +1,64 @@
+#pragma once
+// What the Win32 side of the platform layer shares between its files: UTF-8 and UTF-16,
+// the last error thrown as the program's own, whole writes, and the temporary file that
+// a replacement or a copy is written to and renamed from through its open handle. Not
+// part of the platform's interface.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/TBackoff.h"
+
+namespace roder::platform {
+
+// UTF-8 to UTF-16 and back.
+std::wstring Widen(const std::string& text);
+
+std::string Narrow(const std::wstring& wide);
+
+// A game path, resolved, for the API.
+std::wstring WidePath(const std::string& path);
+
+// Both "disk full" codes read as the short write they are, and a name the file system
+// rejects reads as the invalid file name it is.
+int CodeOf(DWORD error);
+
+// Throws TInOutError with the code of GetLastError().
+[[noreturn]] void FailWithLastError();
+
+// Positions the file pointer: the one seek before each transfer.
+void Seek(HANDLE handle, std::uint64_t offset);
+
+// Stores the attributes that can be set (the others describe the file's kind).
+bool StoreAttributes(const std::wstring& path, DWORD attributes);
+
+bool WriteAll(HANDLE handle, const char* data, std::size_t size);
+
+// No such file, or no folder on the way: the only failures that mean "missing".
+bool IsMissingError(DWORD error);
+
+// Another program holds the file for the moment.
+bool IsBusyError(DWORD error);
+
+// The temporary file, created for exclusive use; it is also the lock of its target, held
+// by every writer from before its read until after its rename. One that exists already
+// was left by a writer that died when nobody holds it open: it is deleted and created
+// afresh. A live writer holds it without sharing, so deleting fails: the file is waited
+// for. Other programs may read it, as they may read the target it becomes.
+HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access = GENERIC_WRITE);
+
+// Attributes and, where given, time stamps, set through the open handle (zero times stay).
+bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created = nullptr,
+                    const FILETIME* accessed = nullptr, const FILETIME* written = nullptr);
+
+// Deletes our temporary through its handle, so a file another writer has made under the
+// name meanwhile can never be the one deleted; then closes it. Keeps the last error.
+void DiscardTemporary(HANDLE handle);
+
+// Renames the open temporary to target through its handle: while the handle is open no
+// other writer can take it for a stale one.
+bool RenameOpenFile(HANDLE handle, const std::wstring& target, bool replace);
+
+} // namespace roder::platform
