@@ -44,10 +44,12 @@ TEST_P(MakeGameFolderCommand, WritesTheFolderOrRefusesWithoutWriting)
     EXPECT_EQ(exitCode, c.exitCode);
     EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
     EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
-    if (*c.out == '\0')
+    if (*c.out == '\0') {
         EXPECT_EQ(out.str(), "");
-    if (*c.err == '\0')
+    }
+    if (*c.err == '\0') {
         EXPECT_EQ(err.str(), "");
+    }
     std::vector<std::string> made;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
         made.push_back(entry.path().filename().string());

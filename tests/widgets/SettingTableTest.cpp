@@ -12,7 +12,7 @@
 #include "gamefiles/IniKeys.h"
 #include "gamefiles/TIniFile.h"
 #include "platform/InOutError.h"
-#include "platform/Platform.h"
+#include "platform/Files.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"

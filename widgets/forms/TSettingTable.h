@@ -173,7 +173,7 @@ struct TSetting {
 // A preferences field with no control: written by every save, never read.
 inline TSetting StoredOnly(TPrefsStore store)
 {
-    return {nullptr, {}, {}, {}, std::move(store)};
+    return {nullptr, {}, {}, {}, std::move(store), {}};
 }
 
 class TSettingTable {
