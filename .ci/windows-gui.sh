@@ -38,6 +38,6 @@ as_tester wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSu
 # --- tests -----------------------------------------------------------------------------
 step "GUI tests and the smoke run under Wine"
 # Under load Wine now and then fails to start a test program at all (no output, a failure
-# within milliseconds, passing when run again): a failed test gets one more run.
-as_tester ctest --test-dir "$build" -L gui --output-on-failure --repeat until-pass:2 --no-tests=error -j"$jobs" --timeout 300
+# within milliseconds, passing when run again): only such a test gets one more run.
+ctest_under_wine "$build" -L gui -j"$jobs" --timeout 300
 step "done"
