@@ -9,6 +9,7 @@
 #   RODER_CACHE           where the Qt build is kept (default ~/.cache/roder)
 #   RODER_QT_PREFIX       a Qt for mingw-w64 of your own to build against instead (its
 #                         lib/cmake/Qt6/qt.toolchain.cmake is used; nothing is built into the cache)
+#   RODER_SMOKE_PROGRAM   the roder.exe the smoke test starts (default: the one built here)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,7 +45,7 @@ step "configure"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DGTest_DIR="$build/gtest/lib/cmake/GTest" \
+  -DGTest_DIR="$build/gtest/lib/cmake/GTest" -DRODER_SMOKE_PROGRAM="${RODER_SMOKE_PROGRAM:-}" \
   -DRODER_BUILD_GUI=ON -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=$with_tests -DRODER_REPRODUCIBLE=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
