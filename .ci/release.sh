@@ -64,7 +64,7 @@ for size in 16 32 48 256; do
 done
 
 # The version block: its strings (UTF-16) in pairs of name and value after the language.
-wrestool -x --type=version "$exe" >"$check/version.bin" || fail "no version information"
+wrestool -x --raw --type=version "$exe" >"$check/version.bin" || fail "no version information"
 strings -el "$check/version.bin" | awk '
   /^VarFileInfo$/ { table = 0 }
   table { if (name == "") name = $0; else { print name ": " $0; name = "" } }
@@ -77,13 +77,13 @@ done
 grep -q '^LegalCopyright: Copyright' "$check/version.txt" || fail "version information has no copyright line"
 grep -q '^FileDescription: .' "$check/version.txt" || fail "version information has no file description"
 # The numbers of the fixed part follow its signature 0xFEEF04BD: major.minor, then patch.build.
-offset=$(grep -obUaP '\xbd\x04\xef\xfe' "$check/version.bin" | head -n1 | cut -d: -f1)
+offset=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$check/version.bin" | head -n1 | cut -d: -f1)
 [[ -n $offset ]] || fail "version information has no fixed part"
 read -r minor major build patch < <(od -An -tu2 -j $((offset + 8)) -N 8 "$check/version.bin")
 echo "fixed file version: $major.$minor.$patch.$build"
 [[ $major.$minor.$patch == "$version" ]] || fail "fixed file version $major.$minor.$patch is not $version"
 
-wrestool -x --type=24 --name=1 "$exe" >"$check/manifest.xml" || fail "no manifest"
+wrestool -x --raw --type=24 --name=1 "$exe" >"$check/manifest.xml" || fail "no manifest"
 cat "$check/manifest.xml"
 for want in 'level="asInvoker"' '>PerMonitorV2<' '<longPathAware[^>]*>true<' \
   'supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"' \
