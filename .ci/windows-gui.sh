@@ -12,7 +12,7 @@ started=$SECONDS
 step() { echo "== windows-gui: $* [$((SECONDS - started)) s]"; }
 
 # --- packages the run needs beyond the build's ---------------------------------------
-bash "$repo/tools/ensure-packages.sh" wine64 wine fonts-liberation xvfb x11-utils unzip
+bash "$repo/tools/ensure-packages.sh" wine64 wine fonts-liberation xvfb x11-utils unzip icoutils
 
 source "$repo/.ci/wine-common.sh"
 choose_build_folder "${RODER_WIN_GUI_BUILD:-$repo/build-windows}" roder-build-windows
