@@ -45,6 +45,6 @@ start_wine "$build/wine-home"
 # --- tests ---------------------------------------------------------------------------
 step "ctest under Wine"
 # Under load Wine now and then fails to start a test program at all (no output, a failure
-# within milliseconds, passing when run again): a failed test gets one more run.
-as_tester ctest --test-dir "$core" --output-on-failure --repeat until-pass:2 --no-tests=error -j"$jobs" --timeout 120
+# within milliseconds, passing when run again): only such a test gets one more run.
+ctest_under_wine "$core" -j"$jobs" --timeout 120
 step "done"

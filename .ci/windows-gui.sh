@@ -2,6 +2,7 @@
 # Cross-builds the whole panel for 64-bit Windows (tools/build-windows.sh) and runs, under
 # Wine, the GUI tests of every layer (offscreen) and a smoke run of roder.exe under Xvfb.
 #   usage: .ci/windows-gui.sh     (build folder: $RODER_WIN_GUI_BUILD or <repo>/build-windows)
+#   RODER_RELEASE_ZIP   a release zip: the smoke run starts its roder.exe, not the one built here
 # Exits non-zero on any failure.
 set -euo pipefail
 
@@ -11,13 +12,28 @@ started=$SECONDS
 step() { echo "== windows-gui: $* [$((SECONDS - started)) s]"; }
 
 # --- packages the run needs beyond the build's ---------------------------------------
-bash "$repo/tools/ensure-packages.sh" wine64 wine fonts-liberation xvfb x11-utils
+bash "$repo/tools/ensure-packages.sh" wine64 wine fonts-liberation xvfb x11-utils unzip icoutils
 
 source "$repo/.ci/wine-common.sh"
 choose_build_folder "${RODER_WIN_GUI_BUILD:-$repo/build-windows}" roder-build-windows
 
 # --- build -----------------------------------------------------------------------------
-RODER_WIN_GUI_BUILD=$build RODER_JOBS=$jobs bash "$repo/tools/build-windows.sh" --tests
+smoke_program=
+if [[ -n ${RODER_RELEASE_ZIP:-} ]]; then
+  step "the smoke run starts roder.exe from $(basename "$RODER_RELEASE_ZIP")"
+  rm -rf "$build/release-zip"
+  mkdir -p "$build/release-zip"
+  unzip -q -j "$RODER_RELEASE_ZIP" '*/roder.exe' -d "$build/release-zip"
+  smoke_program=$build/release-zip/roder.exe
+fi
+RODER_WIN_GUI_BUILD=$build RODER_JOBS=$jobs RODER_SMOKE_PROGRAM=$smoke_program bash "$repo/tools/build-windows.sh" --tests
+if [[ -n $smoke_program ]]; then
+  if cmp -s "$smoke_program" "$build/roder.exe"; then
+    step "the zip's roder.exe is byte for byte the one the GUI tests were built with"
+  else
+    step "the zip's roder.exe differs from the one built here (the smoke run uses the zip's)"
+  fi
+fi
 
 # --- Wine, set for Qt --------------------------------------------------------------------
 # The offscreen platform of the tests finds fonts only in QT_QPA_FONTDIR and takes the
@@ -38,6 +54,6 @@ as_tester wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSu
 # --- tests -----------------------------------------------------------------------------
 step "GUI tests and the smoke run under Wine"
 # Under load Wine now and then fails to start a test program at all (no output, a failure
-# within milliseconds, passing when run again): a failed test gets one more run.
-as_tester ctest --test-dir "$build" -L gui --output-on-failure --repeat until-pass:2 --no-tests=error -j"$jobs" --timeout 300
+# within milliseconds, passing when run again): only such a test gets one more run.
+ctest_under_wine "$build" -L gui -j"$jobs" --timeout 300
 step "done"

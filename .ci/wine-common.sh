@@ -57,3 +57,43 @@ start_wine() {
   as_tester wine wineboot </dev/null >/dev/null 2>&1
 }
 stop_wine() { as_tester wineserver -k >/dev/null 2>&1 || true; }
+
+# Runs ctest as the test user with the given options; a test that Wine failed to start
+# (it failed within a second and printed nothing, not even GoogleTest's first line) is run
+# once more, and the log says so. Any other failure stands as it is: a test that fails now
+# and then is a fault to find, not to hide.
+#   ctest_under_wine BUILD_DIR [CTEST OPTION...]
+ctest_under_wine() {
+  local dir=$1
+  shift
+  local junit=$dir/Testing/roder-results.xml status=0
+  rm -f "$junit"
+  as_tester ctest --test-dir "$dir" --output-on-failure --no-tests=error --output-junit "$junit" "$@" || status=$?
+  ((status != 0)) || return 0
+  local unstarted=()
+  [[ -f $junit ]] && mapfile -t unstarted < <(not_started_tests "$junit")
+  ((${#unstarted[@]})) || return "$status"
+  local name pattern=""
+  for name in "${unstarted[@]}"; do
+    echo "== rerun: $name (Wine did not start it: no output, failed within a second)"
+    pattern+="${pattern:+|}$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$name")"
+  done
+  # The first run's other failures, if any, still fail the stage.
+  local failed
+  failed=$(grep -c '<testcase .*status="fail"' "$junit" || true)
+  as_tester ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" -R "^($pattern)\$" || return 1
+  ((failed == ${#unstarted[@]})) || return "$status"
+}
+
+# Names of the failed tests of a ctest JUnit file that ran under a second with no output.
+not_started_tests() {
+  awk '
+    /<testcase / {
+      name = ""; seconds = 0; failed = ($0 ~ /status="fail"/); silent = 0
+      if (match($0, / name="[^"]*"/)) name = substr($0, RSTART + 7, RLENGTH - 8)
+      if (match($0, / time="[^"]*"/)) seconds = substr($0, RSTART + 7, RLENGTH - 8) + 0
+    }
+    /<system-out><\/system-out>/ { silent = 1 }
+    /<\/testcase>/ { if (failed && silent && seconds < 1) print name }
+  ' "$1" | sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g'
+}

@@ -7,6 +7,9 @@
 #   --tests           also builds the GUI and core tests (run them under Wine with ctest)
 #   RODER_WIN_GUI_BUILD   build folder (default <repo>/build-windows)
 #   RODER_CACHE           where the Qt build is kept (default ~/.cache/roder)
+#   RODER_QT_PREFIX       a Qt for mingw-w64 of your own to build against instead (its
+#                         lib/cmake/Qt6/qt.toolchain.cmake is used; nothing is built into the cache)
+#   RODER_SMOKE_PROGRAM   the roder.exe the smoke test starts (default: the one built here)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,11 +21,18 @@ started=$SECONDS
 step() { echo "== build-windows: $* [$((SECONDS - started)) s]"; }
 
 # --- packages ------------------------------------------------------------------------
-bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest cmake ninja-build dpkg-dev xz-utils
+# librsvg2-bin and icoutils make the program's icon.
+bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools googletest cmake ninja-build dpkg-dev \
+  xz-utils librsvg2-bin icoutils
 
 # --- static Qt, GoogleTest ---------------------------------------------------------------
-step "static Qt for Windows"
-qt=$(bash "$repo/.ci/build-qt-windows.sh" | tail -n1)
+if [[ -n ${RODER_QT_PREFIX:-} ]]; then
+  qt=$RODER_QT_PREFIX
+  step "Qt for Windows: $qt"
+else
+  step "static Qt for Windows"
+  qt=$(bash "$repo/.ci/build-qt-windows.sh" | tail -n1)
+fi
 mkdir -p "$build"
 if [[ $with_tests == ON ]]; then
   step "GoogleTest for Windows"
@@ -35,8 +45,8 @@ step "configure"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DGTest_DIR="$build/gtest/lib/cmake/GTest" \
-  -DRODER_BUILD_GUI=ON -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=$with_tests \
+  -DGTest_DIR="$build/gtest/lib/cmake/GTest" -DRODER_SMOKE_PROGRAM="${RODER_SMOKE_PROGRAM:-}" \
+  -DRODER_BUILD_GUI=ON -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=$with_tests -DRODER_REPRODUCIBLE=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
 if [[ $with_tests == ON ]]; then
@@ -46,6 +56,7 @@ else
   step "build roder.exe"
   cmake --build "$build" -j"$jobs" --target roder
 fi
-# The symbol table is of no use to players.
-x86_64-w64-mingw32-strip -o "$build/roder.exe" "$build/app/roder.exe"
+# The symbol table is of no use to players. strip stamps the file with the current time
+# unless told a time: the linker's 0 is kept, so every build gives the same bytes.
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$build/roder.exe" "$build/app/roder.exe"
 step "done: $build/roder.exe ($(stat -c %s "$build/roder.exe") bytes)"

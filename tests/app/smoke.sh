@@ -5,15 +5,20 @@
 # The Windows build (.exe) runs under Wine, in the WINEPREFIX of the caller, and must
 # also end when asked to.
 # usage: smoke.sh <roder binary> <make-game-folder binary>
-# Needs the Debian packages xvfb and x11-utils (xwininfo); wine for the Windows build.
+# The Windows build's window must also carry the program's own icon, as the title and task
+# bars get it.
+# Needs the Debian packages xvfb and x11-utils (xwininfo, xprop); wine and icoutils
+# (wrestool) for the Windows build.
 set -euo pipefail
 
 roder=$1
 maker=$2
 title='"Korvane Control Panel"'
-for tool in Xvfb xwininfo; do
+tools=(Xvfb xwininfo)
+[[ $roder == *.exe ]] && tools+=(xprop wrestool)
+for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null; then
-    echo "smoke: $tool is missing (packages xvfb, x11-utils)" >&2
+    echo "smoke: $tool is missing (packages xvfb, x11-utils, icoutils)" >&2
     exit 1
   fi
 done
@@ -74,15 +79,16 @@ else
 fi
 app_pid=$!
 
-# Sizes (WxH) of the program's windows now on screen.
-shown_windows() {
+# Sizes (WxH) and ids of the program's windows now on screen.
+shown_windows_with_ids() {
   local id info
   for id in $(xwininfo -display "$display" -root -tree 2>/dev/null | grep -F "$title" | awk '{print $1}'); do
     info=$(xwininfo -display "$display" -id "$id" 2>/dev/null) || continue
     grep -q 'Map State: IsViewable' <<<"$info" || continue
-    echo "$(awk '/Width:/ {print $2}' <<<"$info")x$(awk '/Height:/ {print $2}' <<<"$info")"
+    echo "$(awk '/Width:/ {print $2}' <<<"$info")x$(awk '/Height:/ {print $2}' <<<"$info") $id"
   done
 }
+shown_windows() { shown_windows_with_ids | cut -d' ' -f1; }
 
 # wait_until <seconds> <test command...>
 wait_until() {
@@ -117,6 +123,36 @@ if [ -z "$windows" ]; then
   exit 0
 fi
 
+# The 32 px picture of the program's icon, as ARGB values, top row first (an icon
+# resource holds a bitmap header, then the rows bottom up, 4 bytes each, then a mask).
+program_icon_32() {
+  local name data
+  for name in $(wrestool -l --type=icon "$program" | sed -n 's/.*--name=\([0-9]*\).*/\1/p'); do
+    data="$work/icon-$name.bin"
+    wrestool -x --raw --type=icon --name="$name" "$program" >"$data"
+    [ "$(od -An -tu4 -j 4 -N 8 "$data" | tr -s ' ')" = " 32 64" ] || continue
+    od -An -tu4 -v -j 40 -N 4096 "$data" | tr -s ' ' '\n' | sed '/^$/d' |
+      awk '{ row[int((NR - 1) / 32)] = row[int((NR - 1) / 32)] $0 "\n" } END { for (r = 31; r >= 0; r--) printf "%s", row[r] }'
+    return 0
+  done
+  return 1
+}
+# The 32 x 32 picture the window gives the window manager (_NET_WM_ICON: width, height,
+# then the pixels, for each size).
+window_icon_32() {
+  xprop -display "$display" -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+    sed 's/^[^=]*= *//' | tr ',' '\n' | tr -d ' ' |
+    awk 'left == 0 { if (w == "") { w = $0; next } h = $0; left = w * h; take = (w == 32 && h == 32); w = ""; next }
+         { left--; if (take) print }'
+}
+if [ -n "$windows" ]; then
+  program_icon_32 >"$work/program-icon" || fail "roder.exe has no 32 px icon"
+  welcome=$(shown_windows_with_ids | awk '$1 == "482x367" {print $2; exit}')
+  window_icon_32 "$welcome" >"$work/window-icon"
+  [ -s "$work/window-icon" ] || fail "the welcome window has no 32 px icon for the title and task bars"
+  cmp -s "$work/program-icon" "$work/window-icon" || fail "the welcome window's icon is not the program's"
+fi
+
 # Asked to end as Windows asks a program: a close message to each of its windows.
 (cd / && DISPLAY=$display wine taskkill /im roder.exe >>"$work/taskkill.log" 2>&1) || fail "taskkill failed: $(cat "$work/taskkill.log")"
 for _ in $(seq 150); do
@@ -128,4 +164,4 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "smoke: intro, then the welcome window ${waited} s later, INI files created, ended when asked"
+echo "smoke: intro, then the welcome window ${waited} s later with the program's icon, INI files created, ended when asked"

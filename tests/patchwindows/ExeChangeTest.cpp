@@ -89,11 +89,6 @@ const TSave Saves[] = {
     {"GunnerSave", &ExeChange::GunnerSave, RangeOffset, 1000},
     {"QrxDefaults", &ExeChange::QrxDefaults, RangeOffset, 1250},
 };
-void PrintTo(const TSave& save, std::ostream* out)
-{
-    *out << save.name;
-}
-
 TEST_F(ExeChange, TheFirstMissionSaveKeepsTheOriginalAndTheNextLeaveItAlone)
 {
     const std::string original = fixture.Exe();
@@ -136,6 +131,11 @@ TEST_F(ExeChange, ABackupThatCannotBeMadeIsShownAndNothingIsWritten)
     EXPECT_EQ(fixture.boxes->errors, QStringList{"Disk full"});
     EXPECT_EQ(fixture.Exe(), before);
     EXPECT_FALSE(HasBackup());
+}
+
+void PrintTo(const TSave& save, std::ostream* out)
+{
+    *out << save.name;
 }
 
 class ExeInUse : public ExeChange, public ::testing::WithParamInterface<std::tuple<TSave, THold>> {};

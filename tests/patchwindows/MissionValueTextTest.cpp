@@ -82,7 +82,8 @@ TEST(MissionValueText, RefusesAnythingElseWithItsText)
     for (const auto& [text, point] : cases) {
         const QString input = QString::fromLatin1(text);
         EXPECT_EQ(test::ErrorText([&] { ParseMissionValue(input, QString::fromLatin1(point)); }),
-                  "'" + std::string(text) + "' is not a valid floating point value")
+                  // (not "'" + std::string(text): GCC 12 at -O3 wrongly warns of overlapping copies)
+                  std::string("'").append(text).append("' is not a valid floating point value"))
             << "text '" << text << "'";
     }
 }
