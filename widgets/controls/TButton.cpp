@@ -1,5 +1,7 @@
 #include "widgets/controls/TButton.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -17,10 +19,14 @@ QString DisplayLines(QString caption)
 
 } // namespace
 
-TButton::TButton(QWidget* parent) : QPushButton(parent) {}
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    TFocusFrame::Follow(this);
+}
 
 TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(parent)
 {
+    TFocusFrame::Follow(this);
     SetCaption(caption);
 }
 

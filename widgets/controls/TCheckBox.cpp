@@ -1,5 +1,7 @@
 #include "widgets/controls/TCheckBox.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QProxyStyle>
@@ -41,9 +43,15 @@ QStyle* GlyphStyle(int pixels)
 
 } // namespace
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    TFocusFrame::Follow(this);
+}
 
-TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    TFocusFrame::Follow(this);
+}
 
 void TCheckBox::SetGlyphSize(int pixels)
 {

@@ -1,5 +1,7 @@
 #include "widgets/controls/TComboBox.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -12,6 +14,7 @@ namespace roder {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
+    TFocusFrame::Follow(this);
     InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });

@@ -1,8 +1,13 @@
 #include "widgets/controls/TEdit.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 namespace roder {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    TFocusFrame::Follow(this);
+}
 
 void TEdit::SetCentered(bool centered)
 {

@@ -1,9 +1,12 @@
 #include "widgets/controls/TMemo.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 namespace roder {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    TFocusFrame::Follow(this);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
