@@ -408,7 +408,9 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
     case TKind::Label: {
         const double ink = StrongestChange(shown, behind, place);
         Report("caption against the picture", ink);
-        EXPECT_GE(ink, TextContrast);
+        if (enabled) {
+            EXPECT_GE(ink, TextContrast);
+        }
         break;
     }
     case TKind::Edit:

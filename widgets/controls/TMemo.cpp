@@ -1,5 +1,6 @@
 #include "widgets/controls/TMemo.h"
 
+#include "widgets/controls/TEdit.h"
 #include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
@@ -7,6 +8,7 @@ namespace roder {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     TFocusFrame::Follow(this);
+    SetLockedColours(this);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
