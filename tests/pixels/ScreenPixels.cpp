@@ -30,11 +30,12 @@ QImage Rgb32(const QImage& image)
 }
 
 // Calls visit(point) for each pixel across the band at each place along the edge of `rect`;
-// place() is called before each place's pixels.
+// place() is called before each place's pixels. The corners are crossed by the bands of the
+// sides they join (a band along a corner would lie on the edge's outermost line only).
 void WalkEdge(QRect rect, int inside, int outside, const std::function<void()>& place,
               const std::function<void(QPoint)>& visit)
 {
-    for (int x = rect.left(); x <= rect.right(); ++x) {
+    for (int x = rect.left() + inside; x <= rect.right() - inside; ++x) {
         place();
         for (int d = -outside; d < inside; ++d)
             visit({x, rect.top() + d});
@@ -42,7 +43,7 @@ void WalkEdge(QRect rect, int inside, int outside, const std::function<void()>& 
         for (int d = -outside; d < inside; ++d)
             visit({x, rect.bottom() - d});
     }
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int y = rect.top() + inside; y <= rect.bottom() - inside; ++y) {
         place();
         for (int d = -outside; d < inside; ++d)
             visit({rect.left() + d, y});

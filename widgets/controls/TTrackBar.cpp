@@ -48,7 +48,12 @@ QRect TTrackBar::HandleRect() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    // Within the bar, rim included (a bar shrunk with its page is lower than the style's
+    // handle), and above the ticks, which stay whole.
+    QRect area = rect().adjusted(1, 1, -1, -1);
+    if (tickPosition() != QSlider::NoTicks && tickInterval() > 0)
+        area.setBottom(TickTop() - 2);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this) & area;
 }
 
 int TTrackBar::TickTop() const
@@ -89,7 +94,7 @@ void TTrackBar::paintEvent(QPaintEvent*)
     painter.fillRect(channel, edge);
     painter.fillRect(channel.adjusted(1, 1, -1, -1), PartFace);
 
-    // Over the ticks, with a light rim that shows it on dark pictures.
+    // With a light rim that shows it on dark pictures.
     const QRect knob = HandleRect().adjusted(0, 0, -1, -1);
     painter.fillRect(knob.adjusted(-1, -1, 2, 2), PartFace);
     painter.setPen(QPen(edge, 1));
