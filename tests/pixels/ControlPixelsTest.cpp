@@ -301,8 +301,9 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
         break;
     case TState::Pressed:
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->setDown(true);
-            release = [button] { button->setDown(false); };
+            const QPoint middle = button->rect().center();
+            QTest::mousePress(button, Qt::LeftButton, {}, middle);
+            release = [button, middle] { QTest::mouseRelease(button, Qt::LeftButton, {}, middle); };
         } else if (auto* bar = qobject_cast<TTrackBar*>(control)) {
             const QPoint handle = bar->HandleRect().center();
             QTest::mousePress(bar, Qt::LeftButton, {}, handle);

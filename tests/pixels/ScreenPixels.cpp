@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace roder::test {
@@ -53,6 +55,39 @@ void WalkEdge(QRect rect, int inside, int outside, const std::function<void()>& 
     }
 }
 
+// What the window draws, into an opaque picture as its buffer on the screen is: text is
+// smoothed differently on a transparent one.
+QImage Drawn(QWidget* window)
+{
+    QImage drawn(window->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    window->render(&drawn);
+    return drawn;
+}
+
+// Whether the screen shows the drawing. On Windows the screen's buffer smooths the edges of
+// letters its own way (the system draws them there), so those may differ a little.
+bool Agree(const QImage& shown, const QImage& drawn)
+{
+    if (shown.size() != drawn.size())
+        return false;
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return shown == drawn;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            const int delta =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (delta > 96)
+                return false;
+            if (delta > 0 && ++differing > 1500)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 double Luminance(QRgb colour)
@@ -75,16 +110,19 @@ QImage GrabScreen(QWidget* window)
     QElapsedTimer clock;
     clock.start();
     QImage shown;
-    // The window draws into its own buffer first; the screen shows it a moment later.
+    QImage before;
+    // The window draws into its own buffer first; the screen shows it a moment later. A style
+    // may also fade from one look to the next: the drawing must have settled too.
     while (clock.elapsed() < 20000) {
         QCoreApplication::processEvents();
-        const QImage drawn = Rgb32(window->grab().toImage());
+        const QImage drawn = Drawn(window);
         shown = Rgb32(screen->grabWindow(0, origin.x(), origin.y(), window->width(), window->height()).toImage());
-        if (shown == drawn)
+        if (drawn == before && Agree(shown, drawn))
             return shown;
-        QTest::qWait(20);
+        before = drawn;
+        QTest::qWait(50);
     }
-    ADD_FAILURE() << "the screen never showed what the window draws";
+    ADD_FAILURE() << "the screen never showed what the window draws (both kept as pixels-*.png)";
     return shown;
 }
 
