@@ -65,14 +65,14 @@ QImage Drawn(QWidget* window)
     return drawn;
 }
 
-// Whether the screen shows the drawing. On Windows the screen's buffer smooths the edges of
-// letters its own way (the system draws them there), so those may differ a little.
+// Whether the screen shows the drawing, colour by colour (the unused byte of a pixel may
+// differ). On Windows the screen's buffer smooths the edges of letters its own way (the
+// system draws them there), so those may differ a little.
 bool Agree(const QImage& shown, const QImage& drawn)
 {
     if (shown.size() != drawn.size())
         return false;
-    if (QGuiApplication::platformName() != QLatin1String("windows"))
-        return shown == drawn;
+    const bool exact = QGuiApplication::platformName() != QLatin1String("windows");
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -80,7 +80,7 @@ bool Agree(const QImage& shown, const QImage& drawn)
             const QRgb b = drawn.pixel(x, y);
             const int delta =
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            if (delta > 96)
+            if (delta > (exact ? 0 : 96))
                 return false;
             if (delta > 0 && ++differing > 1500)
                 return false;
@@ -123,6 +123,8 @@ QImage GrabScreen(QWidget* window)
         QTest::qWait(50);
     }
     ADD_FAILURE() << "the screen never showed what the window draws (both kept as pixels-*.png)";
+    Drawn(window).save(QStringLiteral("pixels-drawn.png"));
+    shown.save(QStringLiteral("pixels-shown.png"));
     return shown;
 }
 
