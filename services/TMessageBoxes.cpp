@@ -1,6 +1,11 @@
 #include "services/TMessageBoxes.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "services/AppTitle.h"
 
@@ -8,14 +13,38 @@ namespace roder {
 
 namespace {
 
+// A box sized for its text only: a short text left the caption cut ("Korv...anel").
+class TCaptionedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // fixes the box's size for its text
+        const int frame = frameGeometry().width() - width();
+        const int needed = TMessageBoxes::CaptionWidth(windowTitle()) - std::max(0, frame);
+        if (width() < needed)
+            setFixedWidth(needed);
+    }
+};
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    TCaptionedBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
 } // namespace
+
+int TMessageBoxes::CaptionWidth(const QString& caption)
+{
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const int bar = std::max(title.height() + 8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // An icon and three buttons, each about as wide as the bar is high, and some margin.
+    return title.horizontalAdvance(caption) + 4 * bar + 24;
+}
 
 void TMessageBoxes::Error(QWidget* parent, const QString& text)
 {

@@ -1,8 +1,16 @@
 #include "widgets/controls/TCheckBox.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 #include <map>
 
@@ -41,13 +49,55 @@ QStyle* GlyphStyle(int pixels)
 
 } // namespace
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    TFocusFrame::Follow(this);
+}
 
-TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    TFocusFrame::Follow(this);
+}
 
 void TCheckBox::SetGlyphSize(int pixels)
 {
     setStyle(GlyphStyle(pixels));
+}
+
+void TCheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!option.text.isEmpty()) {
+        QStyleOptionButton caption = option;
+        caption.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        painter.drawControl(QStyle::CE_CheckBoxLabel, caption);
+    }
+
+    // The box is drawn here: a light rim, a dark border and a light face, so that it shows on
+    // any picture (the style's is a white square with a faint edge), never larger than the
+    // control, which shrinks with the page.
+    const int glyph = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    const int side = std::min({glyph, width(), height()});
+    const QRect box(0, (height() - side) / 2, side, side);
+    const bool enabled = isEnabled();
+    painter.fillRect(box, BoxRim);
+    painter.fillRect(box.adjusted(1, 1, -1, -1), enabled ? BoxBorder : DisabledBorder);
+    const QRect face = box.adjusted(3, 3, -3, -3);
+    painter.fillRect(face, !enabled ? DisabledFace : isDown() ? PressedFace : BoxFace);
+    if (checkState() == Qt::Unchecked)
+        return;
+
+    const double pen = std::max(2.0, side / 8.0);
+    const QRectF inside = QRectF(face).adjusted(pen / 2 + 0.5, pen / 2 + 0.5, -pen / 2 - 0.5, -pen / 2 - 0.5);
+    QPainterPath tick;
+    tick.moveTo(inside.left(), inside.top() + inside.height() * 0.55);
+    tick.lineTo(inside.left() + inside.width() * 0.38, inside.bottom());
+    tick.lineTo(inside.right(), inside.top());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(enabled ? TickColour : DisabledBorder, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPath(tick);
 }
 
 bool TCheckBox::hitButton(const QPoint& pos) const

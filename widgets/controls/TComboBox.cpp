@@ -1,17 +1,23 @@
 #include "widgets/controls/TComboBox.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
+#include "widgets/controls/Arrow.h"
 #include "widgets/controls/TAccessible.h"
 
 namespace roder {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
+    TFocusFrame::Follow(this);
     InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
@@ -61,6 +67,24 @@ void TComboBox::changeEvent(QEvent* event)
         return;
     }
     QComboBox::changeEvent(event);
+}
+
+void TComboBox::paintEvent(QPaintEvent*)
+{
+    // As QComboBox draws itself, but for the arrow.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.subControls &= ~QStyle::SC_ComboBoxArrow;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    DrawArrow(painter, arrow.adjusted(2, 2, -2, -2), -1, this);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void TComboBox::showPopup()

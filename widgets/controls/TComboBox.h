@@ -32,6 +32,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override; // the style's drawing with a solid arrow
 
 private:
     void ShowDesignTextIfNone();

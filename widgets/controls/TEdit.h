@@ -5,6 +5,10 @@
 
 namespace roder {
 
+// A locked (disabled) box whose value still counts: its text as readable as an editable
+// box's (the styles grey it to 1.6:1), on a grey face that tells it cannot be edited.
+void SetLockedColours(QWidget* control);
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "widgets/controls/TFloatSpinEdit.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -25,6 +27,7 @@ std::optional<double> ParseNumber(const QString& text)
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : TSpinField(parent)
 {
+    TFocusFrame::Follow(this);
     setValidator(new TCharacterValidator(QStringLiteral("0123456789+-.,eE "), this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TFloatSpinEdit::CheckChange);

@@ -1,9 +1,14 @@
 #include "widgets/controls/TMemo.h"
 
+#include "widgets/controls/TEdit.h"
+#include "widgets/controls/TFocusFrame.h"
+
 namespace roder {
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    TFocusFrame::Follow(this);
+    SetLockedColours(this);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }

@@ -1,5 +1,7 @@
 #include "widgets/controls/TSpinEdit.h"
 
+#include "widgets/controls/TFocusFrame.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,7 @@ namespace roder {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : TSpinField(parent)
 {
+    TFocusFrame::Follow(this);
     setValidator(new TCharacterValidator(QStringLiteral("0123456789+-"), this));
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textChanged, this, &TSpinEdit::CheckChange);

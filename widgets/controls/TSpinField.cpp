@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "widgets/controls/Arrow.h"
 #include "widgets/controls/TAccessible.h"
 
 namespace roder {
@@ -88,10 +89,10 @@ void TSpinField::paintEvent(QPaintEvent* event)
         option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
         option.subControls = QStyle::SC_ToolButton;
         option.activeSubControls = down ? QStyle::SC_ToolButton : QStyle::SC_None;
-        option.features = QStyleOptionToolButton::Arrow;
-        option.arrowType = direction > 0 ? Qt::UpArrow : Qt::DownArrow;
+        option.features = QStyleOptionToolButton::None;
         option.toolButtonStyle = Qt::ToolButtonIconOnly;
         style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+        DrawArrow(painter, rect, direction, this);
     }
 }
 
