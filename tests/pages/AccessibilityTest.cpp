@@ -1,7 +1,7 @@
 // Every page and window worked three ways: through Qt's accessibility interfaces only (as a
 // screen reader does), and with the mouse and the keyboard. The same changes must save the
 // same bytes. Also: Tab walks each window in reading order, Enter presses the focused
-// button, spin edits are spin boxes, lists are named by their labels, the volume bars'
+// button, spin edits are spin boxes, lists are labelled by their labels, the volume bars'
 // ticks stand out from the page, and a hint comes back whenever the pointer rests anew.
 #include <QAccessible>
 #include <QApplication>
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Spin edits and lists as assistive technology sees them.
 
-TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreNamedByTheirLabels)
+TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreLabelledByTheirLabels)
 {
     PageFixture fixture;
     std::unique_ptr<QWidget> graphics = OpenActive("Form4", fixture.context);
@@ -372,8 +372,13 @@ TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreNamedByTheirLabels)
         list->SetItemIndex(1);
         QAccessibleInterface* bus = Bus(list);
         EXPECT_EQ(bus->role(), QAccessible::ComboBox);
-        EXPECT_EQ(bus->text(QAccessible::Name), QString::fromLatin1(row.name));
-        EXPECT_EQ(bus->text(QAccessible::Value), list->itemText(1));
+        // Named by the chosen item, as the toolkit's own lists are; the label by relation.
+        EXPECT_EQ(bus->text(QAccessible::Name), list->itemText(1).trimmed());
+        EXPECT_EQ(bus->text(QAccessible::Description), list->toolTip());
+        const auto labels = bus->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name), QString::fromLatin1(row.name));
+        EXPECT_EQ(bus->text(QAccessible::Value), list->itemText(1).trimmed());
         bus->setText(QAccessible::Value, list->itemText(0));
         EXPECT_EQ(list->ItemIndex(), 0);
     }
