@@ -23,11 +23,13 @@ import traceback
 
 SKIPPED = 77
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+SCREEN = "1288x1002"  # the design screen: windows at their design size
 TIMEOUT = 30.0  # seconds for anything to appear on the bus; generous for a loaded machine
 
 
 def skip(why):
-    print("atspi bus test skipped: " + why + " (packages xvfb, dbus, at-spi2-core, python3-pyatspi, xdotool)")
+    print("atspi bus test skipped: " + why + " (packages xvfb, x11-utils, dbus-daemon, dbus-bin, at-spi2-core, "
+          "python3-pyatspi, xdotool)")
     sys.exit(SKIPPED)
 
 
@@ -44,6 +46,15 @@ def wait_for(what, condition, timeout=TIMEOUT):
         if time.monotonic() > end:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.05)
+        pump_events()
+
+
+def pump_events():
+    """Hands the events that came over the bus to their listeners."""
+    if "gi.repository.GLib" in sys.modules:
+        context = sys.modules["gi.repository.GLib"].MainContext.default()
+        while context.pending():
+            context.iteration(False)
 
 
 class Environment:
@@ -65,16 +76,34 @@ class Environment:
         self.processes.append(process)
         return process
 
-    def up(self):
+    def start_display(self):
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1288x1002x24", "-nolisten", "tcp"],
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-nolisten", "tcp"],
                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as display:
             number = display.readline().strip()
         if not number:
             raise AssertionError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        return ":" + number
+
+    def display_is_ours(self, display):
+        root = subprocess.run(["xwininfo", "-root", "-display", display], env=self.env, capture_output=True,
+                              text=True)
+        width, height = SCREEN.split("x")
+        return root.returncode == 0 and "Width: %s\n" % width in root.stdout and "Height: %s\n" % height in root.stdout
+
+    def up(self):
+        # A server of someone else's that left no lock file may answer on the number ours was
+        # given (clients reach it first, by its abstract socket): ours then keeps that number
+        # taken, and the next one is tried.
+        for _ in range(8):
+            display = self.start_display()
+            if self.display_is_ours(display):
+                break
+        else:
+            raise AssertionError("no display of our own: another server answers on each")
+        self.env["DISPLAY"] = display
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True)
         address = bus.stdout.readline().strip()
@@ -374,6 +403,11 @@ class Program:
     def __init__(self, environment, roder):
         import pyatspi
         self.pyatspi = pyatspi
+        # Text typed, as a screen reader hears it to echo it; listened for before the program
+        # starts, so that it knows from the first that someone listens.
+        self.inserted = []
+        self.listener = lambda event: self.inserted.append((event.source, event.any_data))
+        pyatspi.Registry.registerEventListener(self.listener, "object:text-changed:insert")
         env = dict(environment.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.log = open(os.path.join(environment.work, "roder.log"), "w")
         self.process = subprocess.Popen([roder], cwd="/", env=env, stdout=self.log, stderr=subprocess.STDOUT,
@@ -421,15 +455,25 @@ class Program:
         act(find(box, named("push button", "OK")), "Press")
         wait_for("the message gone", lambda: self.refresh() or find(self.app, lambda n: text in n.name) is None)
 
-    def double_click(self, node, environment):
-        """Through the display server: the hidden entries take double clicks only."""
+    def click(self, node, environment, clicks, at_left=False):
+        """Through the display server, on the main panel."""
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        x, y = box.x + box.width // 2, box.y + box.height // 2
+        x, y = box.x + (8 if at_left else box.width // 2), box.y + box.height // 2
         # The separate windows stand over the main panel; there is no window manager to
         # bring it to the front when clicked.
         subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Korvane Control Panel$", "windowraise",
-                        "%@", "mousemove", str(x), str(y), "click", "--repeat", "2", "1"],
+                        "%@", "mousemove", str(x), str(y), "click", "--repeat", str(clicks), "1"],
                        env=environment.env, check=True)
+
+    def double_click(self, node, environment):
+        """The hidden entries take double clicks only."""
+        self.click(node, environment, 2)
+
+    def type_into(self, node, environment, keys):
+        """Clicked into the field's text (not its arrows), its text selected and replaced by typing."""
+        self.click(node, environment, 1, at_left=True)
+        wait_for("the field focused", lambda: self.refresh() or node.getState().contains(self.pyatspi.STATE_FOCUSED))
+        subprocess.run(["xdotool", "key", "ctrl+a", "type", keys], env=environment.env, check=True)
 
 
 def prefs_int(bytes_, offset):
@@ -507,6 +551,17 @@ def graphics(session):
     before = read(session.prefs)
     page = session.open_page("Graphics", "Graphics Settings")
     found = check_window(page, GRAPHICS, session.problems, where)
+    # Digits typed on the keyboard are told, to be echoed, and can be read back.
+    zoom = found["Zoom Effects"][0]
+    told_before = len(program.inserted)
+    program.type_into(zoom, session.environment, "95")
+    typed = lambda: [data for source, data in program.inserted[told_before:] if source == zoom]
+    try:
+        wait_for("the typed digits told", lambda: typed() == ["9", "5"])
+    except AssertionError:
+        session.fail(where, "typed 95 on the keyboard, told %r" % typed())
+    if zoom.queryText().getText(0, -1) != "95":
+        session.fail(where, "typed 95 on the keyboard, the bus reads %r" % zoom.queryText().getText(0, -1))
     act(found["Weather On"][0], "Toggle")
     found["Object Range"][0].queryValue().currentValue = 95
     terrain = found["Terrain Detail"][0]
@@ -527,6 +582,8 @@ def graphics(session):
     act(found["Save Settings"][0], "Press")
     after = session.saved(session.prefs, before, "the graphics save")
     session.expect_prefs(where, before, after, {48: 0, 12: 95, 4: 57, 212: 1600, 216: 900, 44: 0, 220: 0})
+    if b"fxzoom=95" not in read(os.path.join(session.game, "roder.ini")):
+        session.fail(where, "roder.ini has no fxzoom=95")
 
 
 def sound_and_missions(session):
@@ -654,7 +711,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
+    for tool in ("Xvfb", "xwininfo", "dbus-daemon", "dbus-send", "xdotool"):
         if shutil.which(tool) is None:
             skip(tool + " is missing")
     if not any(os.path.exists(path) for path in LAUNCHERS):
