@@ -423,6 +423,18 @@ class Program:
                 return app
         return None
 
+    def windows(self):
+        """The windows on the bus with their labels, for a report."""
+        self.refresh()
+        told = []
+        for window in children(self.app):
+            labels = []
+            walk = lambda node: labels.append(node.name) if node.getRoleName() == "label" else [walk(c) for c in
+                                                                                               children(node)]
+            walk(window)
+            told.append("%s %r %r" % (window.getRoleName(), window.name, labels[:6]))
+        return "; ".join(told)
+
     def refresh(self):
         self.app.clearCache()
 
@@ -510,9 +522,20 @@ class Session:
         act(find(self.panel, named("push button", button)), "Press")
         return self.program.page(title)
 
-    def saved(self, path, before, what):
-        """The file's bytes once a save has changed them."""
-        return wait_for(what, lambda: read(path) != before and read(path))
+    def saved(self, path, before, what, done=lambda bytes_: True):
+        """The file's bytes once a save has changed them and is done with them: files are
+        written field by field in place. The preferences file is read-only again when closed."""
+        if path == self.prefs:
+            done = lambda bytes_: os.stat(path).st_mode & 0o200 == 0
+        if path == self.exe:
+            # The program refuses to change the executable while another process has it open,
+            # as the game would: it is looked at without opening it until the writing began.
+            wait_for(what + " begun", lambda: os.stat(path).st_mtime_ns != self.exe_time)
+        return wait_for(what, lambda: read(path) != before and done(read(path)) and read(path))
+
+    def exe_before_save(self):
+        self.exe_time = os.stat(self.exe).st_mtime_ns
+        return read(self.exe)
 
     def expect_prefs(self, where, before, after, expect):
         for offset, value in expect.items():
@@ -582,8 +605,9 @@ def graphics(session):
     act(found["Save Settings"][0], "Press")
     after = session.saved(session.prefs, before, "the graphics save")
     session.expect_prefs(where, before, after, {48: 0, 12: 95, 4: 57, 212: 1600, 216: 900, 44: 0, 220: 0})
-    if b"fxzoom=95" not in read(os.path.join(session.game, "roder.ini")):
-        session.fail(where, "roder.ini has no fxzoom=95")
+    # Written last, after the object data.
+    panel_ini = os.path.join(session.game, "roder.ini")
+    wait_for("roder.ini with fxzoom=95", lambda: b"fxzoom=95" in read(panel_ini))
 
 
 def sound_and_missions(session):
@@ -605,7 +629,7 @@ def sound_and_missions(session):
     program.double_click(spot, session.environment)
     missions = program.window_with("text", "Attack German")
     found = check_window(missions, MISSIONS, session.problems, where)
-    exe_before = read(session.exe)
+    exe_before = session.exe_before_save()
     attack, cap = found["Attack German"][0], found["CAP German"][0]
     attack_value = float(attack.queryText().getText(0, -1))
     cap_value = float(cap.queryText().getText(0, -1))
@@ -614,8 +638,11 @@ def sound_and_missions(session):
     wait_for("the totals at 100", lambda: program.refresh() or
              found["Total German"][0].queryText().getText(0, -1) == "100.00")
     act(found["Save Settings"][0], "Press")
-    exe_after = session.saved(session.exe, exe_before, "the mission save")
-    written = (struct.unpack_from("<f", exe_after, 1580128)[0], struct.unpack_from("<f", exe_after, 1580144)[0])
+    shares = lambda bytes_: (struct.unpack_from("<f", bytes_, 1580128)[0], struct.unpack_from("<f", bytes_, 1580144)[0])
+    exe_after = session.saved(session.exe, exe_before, "the mission save",
+                              lambda bytes_: shares(bytes_) != shares(exe_before) and
+                              shares(bytes_)[1] != shares(exe_before)[1])
+    written = shares(exe_after)
     if written != (attack_value + 1, cap_value - 1):
         session.fail(where, "wrote %r" % (written,))
     if changed_offsets(exe_before, exe_after) - set(range(1580112, 1580224, 4)):
@@ -655,7 +682,7 @@ def gameplay_and_windows(session):
     program.double_click(find(page, named("label", "TG Base")), session.environment)
     arcs = program.window_with("spin button", "Engaging Range")
     found_arcs = check_window(arcs, GUNNER_ARCS, session.problems, where)
-    exe_before = read(session.exe)
+    exe_before = session.exe_before_save()
     found_arcs["Rear Mount Max Elevation"][0].queryEditableText().setTextContents("80")
     act(found_arcs["Save Settings"][0], "Press")
     exe_after = session.saved(session.exe, exe_before, "the gunner save")
@@ -695,7 +722,7 @@ def run(roder, maker):
             try:
                 section(session)
             except Exception:
-                session.fail(section.__name__, traceback.format_exc())
+                session.fail(section.__name__, traceback.format_exc() + "windows then: " + session.program.windows())
     except Exception:
         problems.append(traceback.format_exc())
     finally:
