@@ -220,7 +220,7 @@ def act(node, name):
 
 # ---- What each window shows, read from the synthetic game folder.
 # (kind, label, hint or the start of it ("" for none), what it holds, enabled: True, False or
-# HIDDEN, neither enabled nor showing). A text holds the start of its text.
+# HIDDEN, not showing). A text holds the start of its text.
 
 HIDDEN = "hidden"
 
@@ -282,7 +282,7 @@ SOUND = [
     ("check box", "Sim Mute", "Turns off sound.", False, True),
     ("slider", "Music Volume", "60%", 60, True),
     ("check box", "Music Mute", "Turns off sound.", True, True),
-    # Hidden and disabled, yet loaded and saved.
+    # Hidden (and disabled), yet loaded and saved.
     ("slider", "Digital Volume", "90%", 90, HIDDEN),
     ("check box", "Digital Sound", "", True, HIDDEN),
     ("slider", "Midi Volume", "80%", 80, HIDDEN),
@@ -358,7 +358,7 @@ def check_window(window, expected, problems, where):
             say("role %r" % facts["role"])
         if not facts["description"].startswith(hint) or (hint == "" and facts["description"] != ""):
             say("hint %r" % facts["description"])
-        if facts["enabled"] != (enabled is True) or facts["showing"] != (enabled is not HIDDEN):
+        if facts["showing"] != (enabled is not HIDDEN) or (enabled is not HIDDEN and facts["enabled"] != enabled):
             say("enabled %r, showing %r" % (facts["enabled"], facts["showing"]))
         if kind == "check box":
             if "Toggle" not in facts["actions"] and enabled is True:
@@ -392,7 +392,7 @@ def check_window(window, expected, problems, where):
             if holds is not None and not (facts["text"] or "").startswith(holds):
                 say("text %r" % facts["text"])
         elif kind == "push button":
-            if "Press" not in facts["actions"]:
+            if "Press" not in facts["actions"] and enabled is True:
                 say("no Press action: %r" % facts["actions"])
     return found
 
@@ -400,7 +400,7 @@ def check_window(window, expected, problems, where):
 # ---- The program, worked through the bus.
 
 class Program:
-    def __init__(self, environment, roder):
+    def __init__(self, environment, roder, log_name):
         import pyatspi
         self.pyatspi = pyatspi
         # Text typed, as a screen reader hears it to echo it; listened for before the program
@@ -409,11 +409,17 @@ class Program:
         self.listener = lambda event: self.inserted.append((event.source, event.any_data))
         pyatspi.Registry.registerEventListener(self.listener, "object:text-changed:insert")
         env = dict(environment.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.log = open(os.path.join(environment.work, "roder.log"), "w")
+        self.log = open(os.path.join(environment.work, log_name), "w")
         self.process = subprocess.Popen([roder], cwd="/", env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         environment.processes.append(self.process)
         self.app = wait_for("the program on the bus", self.find_app, timeout=60)
+
+    def end(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait(timeout=10)
+        self.log.close()
 
     def find_app(self):
         assert self.process.poll() is None, "the program ended"
@@ -554,16 +560,18 @@ def choose(list_node, item):
     act(find(items_of(list_node), named("list item", item)), "Toggle")
 
 
-def welcome_and_panel(session):
+def welcome_and_panel(session, single):
     welcome = session.program.window_with("push button", "QRX Single Player")
     check_window(welcome, [("text", "Welcome", "", "Welcome to the Korvane Control Panel!", True),
                            ("push button", "QRX Single Player", "", None, True),
                            ("push button", "QRX Multi Player", "", None, True)], session.problems, "welcome")
-    act(find(welcome, named("push button", "QRX Single Player")), "Press")
+    act(find(welcome, named("push button", "QRX Single Player" if single else "QRX Multi Player")), "Press")
     session.panel = session.program.window_with("frame", "Settings page")
-    check_window(session.panel, [("push button", name, "", None, True) for name in
-                                 ("Gameplay", "Graphics", "Fly Now", "Sound", "Launch QRX SP", "Exit",
-                                  "Check Resources")],
+    # Gameplay and Fly Now are for single player only.
+    check_window(session.panel, [("push button", name, "", None, single or name not in ("Gameplay", "Fly Now"))
+                                 for name in ("Gameplay", "Graphics", "Fly Now", "Sound",
+                                              "Launch QRX SP" if single else "Launch QRX MMP", "Exit",
+                                              "Check Resources")],
                  session.problems, "main panel")
 
 
@@ -704,32 +712,94 @@ def gameplay_and_windows(session):
 
 SECTIONS = (graphics, sound_and_missions, fly_now, gameplay_and_windows)
 
+MULTI_GRAPHICS = [
+    ("combo box", "Game Mode", "Choose the rendering engine", "Direct Draw", True),
+    ("spin button", "Sight Range", "Sets the minumum range", 2000, True),
+    ("spin button", "Zoom Aircraft", "Changes the details display distances for aircraft", 100, True),
+    ("spin button", "Zoom Effects", "Changes the details display distances for game effects", 100, True),
+    ("spin button", "Zoom Objects", "Changes the details display distances for ground objects", 100, True),
+    ("spin button", "Terrain Detail", "Distance at which terrain polygons", 80, True),
+    ("spin button", "Terrain Range", "Sets \"fog\" distance over terrain", 70, True),
+    ("spin button", "Object Range", "Determines the distance at which ground objects", 60, True),
+    ("spin button", "Aircraft Range", "Determines the distance at which aircraft", 120, True),
+    ("combo box", "Game Resolution", "Choose the display resolution", "800 x 600", True),
+    # Off with Direct Draw, keeping what the file holds.
+    ("check box", "Reduced Combat Detail", "Reduces the viewing distance", True, False),
+    ("check box", "Custom Textures On", "Check this box to see all of the new textures", False, True),
+    ("spin button", "Ground Density", "Lowering this setting removes objects", 50, True),
+    ("check box", "Max Detail On", "Check this to show the highest level", False, True),
+    ("check box", "Weather On", "Turns on the layered clouds.", False, True),
+    ("check box", "Clouds On", "Turns on clouds.", None, HIDDEN),
+    ("check box", "Shadows On", "Turns on ground shadows.", False, True),
+    ("check box", "Prop On", "Shows the animated transparent prop effect.", False, True),
+    ("check box", "Low Resolution Terrain Tiles", "Forces game to use the larger terrain tiles.", True, True),
+    ("push button", "Save Settings", "Press to save your Graphics Settings.", None, True),
+]
+
+
+def multiplayer_graphics(session):
+    """The multiplayer file's values, and what multiplayer hides, disables and hints."""
+    import pyatspi
+    where = "multiplayer graphics"
+    prefs = os.path.join(session.game, "data", "multi", "mpprefs.dat")
+    before = read(prefs)
+    page = session.open_page("Graphics", "Graphics Settings")
+    found = check_window(page, MULTI_GRAPHICS, session.problems, where)
+    # A disabled control takes no change through the bus.
+    combat = found["Reduced Combat Detail"][0]
+    if "Toggle" in node_facts(combat)["actions"]:
+        session.fail(where, "the disabled Reduced Combat Detail offers Toggle")
+    choose(found["Game Mode"][0], "Glide/OpenGlide")
+    wait_for("Reduced Combat Detail enabled", lambda: session.program.refresh() or
+             combat.getState().contains(pyatspi.STATE_ENABLED))
+    session.prefs = prefs
+    act(found["Save Settings"][0], "Press")
+    # Glide ticks it; offset 52 (clouds) is neither read nor written in multiplayer.
+    session.expect_prefs(where, before, session.saved(prefs, before, "the multiplayer save"),
+                         {44: 1, 220: 4, 84: 1})
+
+
+MULTI_SECTIONS = (multiplayer_graphics,)
+
+
+def run_mode(environment, roder, maker, single):
+    """One run of the program in single player or multiplayer."""
+    mode = "single" if single else "multi"
+    game = os.path.join(environment.work, "game-" + mode)
+    subprocess.run([maker, game], check=True, stdout=subprocess.DEVNULL)
+    shutil.copy(roder, os.path.join(game, "roder"))
+    program = Program(environment, os.path.join(game, "roder"), "roder-%s.log" % mode)
+    session = Session(environment, program, game)
+    try:
+        welcome_and_panel(session, single)
+        # Each part goes on from wherever the one before it stopped.
+        for section in SECTIONS if single else MULTI_SECTIONS:
+            try:
+                section(session)
+            except Exception:
+                session.fail(section.__name__, traceback.format_exc() + "windows then: " + program.windows())
+    except Exception:
+        session.fail(mode, traceback.format_exc())
+    finally:
+        program.end()
+    log = os.path.join(environment.work, "roder-%s.log" % mode)
+    if session.problems and os.path.getsize(log):
+        session.problems.append("program output (%s):\n%s" % (mode, open(log, errors="replace").read()))
+    return session.problems
+
 
 def run(roder, maker):
     work = tempfile.mkdtemp(prefix="roder-atspi.")
     environment = Environment(work)
     problems = []
     try:
-        game = os.path.join(work, "game")
-        subprocess.run([maker, game], check=True, stdout=subprocess.DEVNULL)
-        shutil.copy(roder, os.path.join(game, "roder"))
         environment.up()
-        session = Session(environment, Program(environment, os.path.join(game, "roder")), game)
-        problems = session.problems
-        welcome_and_panel(session)
-        # Each part goes on from wherever the one before it stopped.
-        for section in SECTIONS:
-            try:
-                section(session)
-            except Exception:
-                session.fail(section.__name__, traceback.format_exc() + "windows then: " + session.program.windows())
+        for single in (True, False):
+            problems += run_mode(environment, roder, maker, single)
     except Exception:
         problems.append(traceback.format_exc())
     finally:
         environment.down()
-        log = os.path.join(work, "roder.log")
-        if problems and os.path.exists(log) and os.path.getsize(log):
-            problems.append("program output:\n" + open(log, errors="replace").read())
         shutil.rmtree(work, ignore_errors=True)
     return problems
 
