@@ -311,6 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    TIniLine{"rb2sim.ini", "groundgunnerbase=30"}},
         TChangeRow{"fgameplay", {{"LMDComboBox1", TKind::Choose, 2}}, {{72, 0}}, {{72, 2}}},
+        // A spin edit's text, typed (letters refused, as the keyboard's are).
+        TChangeRow{"fgameplay",
+                   {{"LMDSpinEdit5", TKind::TypeText, 0, "45"}, {"LMDSpinEdit5", TKind::TypeText, 0, "x"}},
+                   {},
+                   {},
+                   {},
+                   TIniLine{"rb2sim.ini", "groundgunnerconvergence=45"}},
         // Sound: a volume bar and a mute switch.
         TChangeRow{"fMusic", {{"LMDTrackBar3", TKind::SetTo, 40}}, {}, {{96, 40}}},
         TChangeRow{"fMusic", {{"LMDCheckBox4", TKind::Toggle}}, {{100, 0}}, {{100, 1}}},
@@ -324,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{1580128, 8, TWidth::Float}, {1580144, 7, TWidth::Float}}},
         TChangeRow{"Form6", {{"LMDExtSpinEdit3", TKind::SetTo, 80}}, {}, {}, {{1484480, 80, TWidth::Float}}},
+        TChangeRow{"Form6", {{"LMDExtSpinEdit4", TKind::TypeText, 0, "120"}}, {}, {}, {{1484484, 120, TWidth::Float}}},
         TChangeRow{"Form6", {{"LMDExtSpinEdit2", TKind::SetTo, 400}}, {}, {}, {{1484476, 360, TWidth::Float}}}));
 
 // ---- Spin edits and lists as assistive technology sees them.
