@@ -69,7 +69,6 @@ class Environment:
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.env["HOME"] = work
         self.env["PULSE_SERVER"] = "unix:" + os.path.join(work, "no-sound-server")
-        self.env["NO_AT_BRIDGE"] = "0"
 
     def start(self, argv, **kwargs):
         process = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
