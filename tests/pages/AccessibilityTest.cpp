@@ -1,7 +1,7 @@
 // Every page and window worked three ways: through Qt's accessibility interfaces only (as a
 // screen reader does), and with the mouse and the keyboard. The same changes must save the
 // same bytes. Also: Tab walks each window in reading order, Enter presses the focused
-// button, spin edits are spin boxes, lists are named by their labels, the volume bars'
+// button, spin edits are spin boxes, lists are labelled by their labels, the volume bars'
 // ticks stand out from the page, and a hint comes back whenever the pointer rests anew.
 #include <QAccessible>
 #include <QApplication>
@@ -311,6 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    TIniLine{"rb2sim.ini", "groundgunnerbase=30"}},
         TChangeRow{"fgameplay", {{"LMDComboBox1", TKind::Choose, 2}}, {{72, 0}}, {{72, 2}}},
+        // A spin edit's text, typed (letters refused, as the keyboard's are).
+        TChangeRow{"fgameplay",
+                   {{"LMDSpinEdit5", TKind::TypeText, 0, "45"}, {"LMDSpinEdit5", TKind::TypeText, 0, "x"}},
+                   {},
+                   {},
+                   {},
+                   TIniLine{"rb2sim.ini", "groundgunnerconvergence=45"}},
         // Sound: a volume bar and a mute switch.
         TChangeRow{"fMusic", {{"LMDTrackBar3", TKind::SetTo, 40}}, {}, {{96, 40}}},
         TChangeRow{"fMusic", {{"LMDCheckBox4", TKind::Toggle}}, {{100, 0}}, {{100, 1}}},
@@ -324,11 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{1580128, 8, TWidth::Float}, {1580144, 7, TWidth::Float}}},
         TChangeRow{"Form6", {{"LMDExtSpinEdit3", TKind::SetTo, 80}}, {}, {}, {{1484480, 80, TWidth::Float}}},
+        TChangeRow{"Form6", {{"LMDExtSpinEdit4", TKind::TypeText, 0, "120"}}, {}, {}, {{1484484, 120, TWidth::Float}}},
         TChangeRow{"Form6", {{"LMDExtSpinEdit2", TKind::SetTo, 400}}, {}, {}, {{1484476, 360, TWidth::Float}}}));
 
 // ---- Spin edits and lists as assistive technology sees them.
 
-TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreNamedByTheirLabels)
+TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreLabelledByTheirLabels)
 {
     PageFixture fixture;
     std::unique_ptr<QWidget> graphics = OpenActive("Form4", fixture.context);
@@ -372,8 +380,13 @@ TEST(AccessibleControls, SpinEditsAreSpinBoxesAndListsAreNamedByTheirLabels)
         list->SetItemIndex(1);
         QAccessibleInterface* bus = Bus(list);
         EXPECT_EQ(bus->role(), QAccessible::ComboBox);
-        EXPECT_EQ(bus->text(QAccessible::Name), QString::fromLatin1(row.name));
-        EXPECT_EQ(bus->text(QAccessible::Value), list->itemText(1));
+        // Named by the chosen item, as the toolkit's own lists are; the label by relation.
+        EXPECT_EQ(bus->text(QAccessible::Name), list->itemText(1).trimmed());
+        EXPECT_EQ(bus->text(QAccessible::Description), list->toolTip());
+        const auto labels = bus->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->text(QAccessible::Name), QString::fromLatin1(row.name));
+        EXPECT_EQ(bus->text(QAccessible::Value), list->itemText(1).trimmed());
         bus->setText(QAccessible::Value, list->itemText(0));
         EXPECT_EQ(list->ItemIndex(), 0);
     }

@@ -3,7 +3,11 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QValidator>
 
+#include "widgets/controls/Describe.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TSpinField.h"
 
@@ -11,15 +15,27 @@ namespace roder {
 
 namespace {
 
-class TSpinBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A spin edit's text is read and edited as a line edit's is (typed digits are echoed, the
+// text can be reviewed); its value, range and steps as a spin box's.
+class TSpinBoxAccessible : public QAccessibleWidget,
+                           public QAccessibleValueInterface,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
     explicit TSpinBoxAccessible(TSpinField* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::ValueInterface)
+        switch (type) {
+        case QAccessible::ValueInterface:
             return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        default:
+            return QAccessibleWidget::interface_cast(type);
+        }
     }
 
     // The arrow buttons are the field's own parts, not controls of their own.
@@ -35,9 +51,11 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.editable = !Field()->isReadOnly();
+        state.selectableText = true;
         return state;
     }
 
+    // Value.
     QVariant currentValue() const override { return Field()->NumericValue(); }
     void setCurrentValue(const QVariant& value) override
     {
@@ -48,6 +66,86 @@ public:
     QVariant minimumValue() const override { return Field()->Minimum(); }
     QVariant minimumStepSize() const override { return Field()->SmallStep(); }
 
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !Field()->hasSelectedText())
+            return;
+        *startOffset = Field()->selectionStart();
+        *endOffset = Field()->selectionEnd();
+    }
+    int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            Field()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            Field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return Field()->cursorPosition(); }
+    void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset < 0 || startOffset > endOffset)
+            return {};
+        return Field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Field()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // Measured from the cursor, the one place the line edit tells.
+        const QString text = Field()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics(Field()->font());
+        const QRect cursor = Field()->TextCursorRect();
+        const int cursorX = cursor.center().x();
+        const int x = cursorX + metrics.horizontalAdvance(text.left(offset)) -
+                      metrics.horizontalAdvance(text.left(Field()->cursorPosition()));
+        const QRect character(x, cursor.top(), metrics.horizontalAdvance(text.at(offset)), cursor.height());
+        return QRect(Field()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        Field()->setCursorPosition(endIndex);
+        Field()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+    // Editable text: as typing would, so only what the field lets the user type goes in.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        if (!Field()->isEnabled() || Field()->isReadOnly())
+            return;
+        const QString old = Field()->text();
+        if (startOffset < 0 || startOffset > endOffset || endOffset > old.size())
+            return;
+        QString edited = old;
+        edited.replace(startOffset, endOffset - startOffset, text);
+        int position = startOffset + static_cast<int>(text.size());
+        if (const QValidator* validator = Field()->validator();
+            validator && validator->validate(edited, position) == QValidator::Invalid)
+            return;
+        Field()->setText(edited);
+        Field()->setCursorPosition(position);
+    }
+
+    // Actions.
     QStringList actionNames() const override
     {
         return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
@@ -83,16 +181,27 @@ public:
         return child && child->object() == List()->ItemView() ? 0 : -1;
     }
 
+    // As the platform's own lists are read: the name is the chosen item (what the box shows,
+    // without the blanks some items are padded with), the label is told by the labelled-by
+    // relation and the hint is the description.
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
         case QAccessible::Name:
-            return List()->accessibleName().isEmpty() ? List()->toolTip() : List()->accessibleName();
         case QAccessible::Value:
-            return List()->Text();
+            return List()->Text().trimmed();
         default:
             return QAccessibleWidget::text(t);
         }
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Label))
+            return found;
+        for (QLabel* label : Labels())
+            found.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+        return found;
     }
     void setText(QAccessible::Text t, const QString& text) override
     {
@@ -123,6 +232,20 @@ public:
 
 private:
     TComboBox* List() const { return static_cast<TComboBox*>(widget()); }
+    // The labels beside the list whose caption is the name it was given (a label made its
+    // buddy the toolkit tells by itself).
+    QList<QLabel*> Labels() const
+    {
+        QList<QLabel*> labels;
+        QWidget* parent = List()->parentWidget();
+        const QString name = List()->accessibleName();
+        if (!parent || name.isEmpty())
+            return labels;
+        for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() != List() && AccessibleText(label->text()) == name)
+                labels.append(label);
+        return labels;
+    }
 };
 
 QAccessibleInterface* ControlInterface(const QString&, QObject* object)

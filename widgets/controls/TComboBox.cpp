@@ -31,15 +31,42 @@ QAbstractItemView* TComboBox::ItemView()
         m_followsSelection = true;
         // Assistive technology chooses an item by selecting it in the closed list's items;
         // while the list is open, its selection only follows the pointer until the user picks.
+        // The choice is made on the next turn of the event loop, as a button's press by
+        // assistive technology is: a pick that shows a message box must not hold up the
+        // answer to the call that selected the item.
         connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            const QModelIndexList chosen = view()->selectionModel()->selectedRows();
-            if (!view()->isVisible() && chosen.size() == 1 && chosen.front().row() != currentIndex())
-                SetItemIndex(chosen.front().row());
+            if (!view()->isVisible())
+                QMetaObject::invokeMethod(this, &TComboBox::ChooseSelectedItem, Qt::QueuedConnection);
         });
+        // And the closed list's items show which one is chosen.
+        connect(this, &QComboBox::currentIndexChanged, this, [this] { SelectChosenItem(); });
+        SelectChosenItem();
     }
     QAbstractItemView* items = view();
     SyncViewFont();
     return items;
+}
+
+void TComboBox::ChooseSelectedItem()
+{
+    if (view()->isVisible())
+        return;
+    const QModelIndexList selected = view()->selectionModel()->selectedRows();
+    if (selected.size() == 1 && selected.front().row() != currentIndex())
+        SetItemIndex(selected.front().row());
+    SelectChosenItem(); // also back on the chosen item when it was unselected
+}
+
+void TComboBox::SelectChosenItem()
+{
+    if (view()->isVisible())
+        return; // the open list's selection follows the pointer
+    QItemSelectionModel* selection = view()->selectionModel();
+    const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (chosen.isValid())
+        selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selection->clearSelection();
 }
 
 bool TComboBox::HasItemView() const

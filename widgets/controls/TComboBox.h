@@ -26,7 +26,8 @@ public:
     QString Text() const; // what the box shows
 
     // The drop-down's item view, as assistive technology reaches the items: choosing one there
-    // (selecting it in the closed list) chooses it in the list.
+    // (selecting it in the closed list) chooses it in the list, on the next turn of the event
+    // loop; the closed list's chosen item is its one selected item.
     QAbstractItemView* ItemView();
     void showPopup() override;
 
@@ -37,6 +38,8 @@ protected:
 private:
     void ShowDesignTextIfNone();
     bool HasItemView() const;
+    void ChooseSelectedItem();
+    void SelectChosenItem();
     void SyncViewFont();
 
     QString m_designText;

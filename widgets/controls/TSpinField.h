@@ -41,6 +41,8 @@ public:
     // As if the user typed the value and left the field.
     void TypeValue(double value);
     void StepBy(int direction) { Step(direction, false); }
+    // Where the text cursor is drawn, for measuring the text's characters on screen.
+    QRect TextCursorRect() const { return cursorRect(); }
 
 protected:
     // The text the user would type for a value.
