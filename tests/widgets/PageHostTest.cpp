@@ -156,7 +156,7 @@ TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
     EXPECT_EQ(window.loads, 2);
 }
 
-TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndPictureAndComesBackWhole)
+TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndComesBackWholeWithoutDrawingItsPictureAgain)
 {
     auto boxes = std::make_shared<test::FakeBoxes>();
     TCountingWindow window(test::ServicesWith(boxes));
@@ -172,14 +172,14 @@ TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndPictureAndComesBack
     window.close();
     // Qt itself ends the surface on close but keeps the window object and its pixel buffer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() && !window.backingStore(); }));
-    EXPECT_TRUE(picture->Picture().isNull());
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.geometry(), placed);
     EXPECT_EQ(window.loads, 2);
     EXPECT_FALSE(window.grab().isNull());
-    // The shared copy went with the window: the picture is drawn anew.
-    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 2);
+    // The shared copy stays: drawing it again made every open of the map window slow.
+    EXPECT_FALSE(picture->Picture().isNull());
+    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
 }
 
 } // namespace

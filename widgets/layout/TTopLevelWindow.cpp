@@ -5,7 +5,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/layout/TProportionalScaler.h"
 
 namespace roder {
@@ -92,15 +91,8 @@ void TTopLevelWindow::hideEvent(QHideEvent* event)
     // again makes them anew. Not from inside the hiding itself, which still uses them. Closing
     // has Qt end the native surface itself, but it keeps the window object and its pixels.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            return;
-        if (testAttribute(Qt::WA_WState_Created) || windowHandle() || backingStore())
+        if (!isVisible() && (testAttribute(Qt::WA_WState_Created) || windowHandle() || backingStore()))
             destroy();
-        // Its picture goes too: a window opens seldom, and drawing the picture again when it
-        // next opens (35 ms for the map) costs less than holding it for the whole run.
-        for (const TBackgroundPicture* picture : findChildren<TBackgroundPicture*>())
-            if (picture->SharedKind())
-                ForgetPicture(*picture->SharedKind());
     });
 }
 
