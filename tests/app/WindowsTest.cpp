@@ -75,10 +75,10 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     EXPECT_TRUE(first.isNull()); // a fresh page
     EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());
 
-    // Once the panel is up, the other pages' pictures are drawn ahead, each once; the map
-    // icon window, never shown, draws nothing.
-    const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound,
-                              TPicture::FlyNow};
+    // From the welcome window on, the other pages' pictures and the map icon window's are
+    // drawn ahead, each once.
+    const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay,
+                              TPicture::Sound, TPicture::FlyNow,   TPicture::MapIcons};
     // The counts below tell whether they came; the wait only gives them the time.
     static_cast<void>(QTest::qWaitFor(
         [&] {
@@ -91,7 +91,6 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     const auto now = PictureDrawsNow();
     for (TPicture picture : ahead)
         EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
-    EXPECT_EQ(now[static_cast<int>(TPicture::MapIcons)], atStart[static_cast<int>(TPicture::MapIcons)]);
 }
 
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)
