@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 #include "widgets/layout/TProportionalScaler.h"
 
@@ -80,20 +79,6 @@ void TTopLevelWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         RunLoad([this] { FormShow(); });
-}
-
-void TTopLevelWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (event->spontaneous())
-        return; // minimised: it comes back as it was
-    // A closed window gives back its native window and the pixels kept for it; showing it
-    // again makes them anew. Not from inside the hiding itself, which still uses them. Closing
-    // has Qt end the native surface itself, but it keeps the window object and its pixels.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() && (testAttribute(Qt::WA_WState_Created) || windowHandle() || backingStore()))
-            destroy();
-    });
 }
 
 } // namespace roder
