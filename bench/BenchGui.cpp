@@ -227,7 +227,7 @@ void PrintSummary()
         Row(("page " + key + ": opened again").c_str(), Median("page_again/" + key), Median("page_plain/" + key), "ms",
             "<= 2x plain page, <= 10 ms");
     }
-    Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "<= 1.6x bare window");
+    Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "(bare window; goal: the probe's)");
     Row("resident, windows open together", Median("rss/roder-all-open"), Median("rss/bare-all-open"), "MiB",
         "(bare windows of the same sizes)");
     Row("menu sound start (UI thread)", Median("sound_start"), std::nullopt, "ms", "<= 2 ms");

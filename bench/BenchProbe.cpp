@@ -292,21 +292,25 @@ constexpr int QuietMs = 250; // longer than any pause inside one response, short
 
 // Start to the welcome window painted and settled; then its mode button to the panel's first
 // paint. The panel's window, or 0.
-xcb_window_t ToPanel(TWatched& w, const TDescription& d, const std::string& who)
+// `eager`: the mode button is pressed as soon as the welcome window has painted, while the
+// program may still be working ahead.
+xcb_window_t ToPanel(TWatched& w, const TDescription& d, const std::string& who, bool eager = false)
 {
     const auto start = Clock::now();
     xcb_window_t welcome = 0;
     if (!w.PumpUntil([&] { return (welcome = w.MappedSince("Form1", start)) && w.FirstDamage(welcome, start); }, 20000))
         return 0;
     const TControlDesc* mode = d.Opener("Form2");
-    w.MovePointer(w.Centre(welcome, *mode, false));
-    w.LastDamage(
-        Clock::now(), [](const TDamage&) { return true; }, QuietMs);
+    if (!eager) {
+        w.MovePointer(w.Centre(welcome, *mode, false));
+        w.LastDamage(
+            Clock::now(), [](const TDamage&) { return true; }, QuietMs);
+    }
     const auto pressed = w.Click(w.Centre(welcome, *mode, false), false);
     xcb_window_t panel = 0;
     if (!w.PumpUntil([&] { return (panel = w.MappedSince("Form2", pressed)) && w.FirstDamage(panel, pressed); }, 5000))
         return 0;
-    Note("panel/" + who, Ms(*w.FirstDamage(panel, pressed) - pressed));
+    Note((eager ? "panel-eager/" : "panel/") + who, Ms(*w.FirstDamage(panel, pressed) - pressed));
     if (std::getenv("RODER_PROBE_TRACE"))
         w.Trace(panel, pressed, who);
     return panel;
@@ -369,6 +373,15 @@ void PageRun(const TDescription& d, const std::string& description, const std::s
     }
     Note(std::string("first/") + page + "/" + who, OpenPage(w, d, panel, page));
     Note(std::string("again/") + page + "/" + who, OpenPage(w, d, panel, page));
+}
+
+// One process: the welcome window's button and then a page's, each pressed as soon as its
+// window has painted.
+void EagerRun(const TDescription& d, const std::string& description, const std::string& who, const char* page)
+{
+    TWatched w(d, Command(who, description));
+    if (const xcb_window_t panel = ToPanel(w, d, who, true))
+        Note("eager/" + who, OpenPage(w, d, panel, page));
 }
 
 // One process: every page, then each separate window opened, closed and opened again; then
@@ -476,16 +489,20 @@ int main()
                 PageRun(d, description, who, page);
         for (const std::string& who : order)
             WindowRun(d, description, who);
+        for (const std::string& who : order)
+            EagerRun(d, description, who, kPages[i % std::size(kPages)]);
         std::fprintf(stderr, "pair %d of %d done\n", i + 1, runs);
     }
 
     std::printf("\nMedians of %d interleaved pairs; from input (XTest) to damage on screen (XDamage)\n", runs);
     std::printf("%-34s %13s %13s %7s   %s\n", "", "roder", "bare twin", "ratio", "goal");
     Row("welcome -> panel painted", "panel", "ms", 2, "<= 2x bare twin");
+    Row("  the same, pressed at once", "panel-eager", "ms", 2, "<= 2x bare twin");
     for (const char* page : kPages) {
         Row(std::string("page ") + page + ": first open", std::string("first/") + page, "ms", 2, "<= 2x bare twin");
         Row(std::string("page ") + page + ": again", std::string("again/") + page, "ms", 2, "<= 2x bare twin");
     }
+    Row("a page pressed at once, each in turn", "eager", "ms", 2, "<= 2x bare twin");
     for (const char* name : kWindows) {
         Row(std::string("window ") + WindowTitle(name) + ": first open", std::string("first/") + name, "ms", 2,
             "<= 2x bare twin");
