@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTest>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,31 @@ TEST(TopLevelWindow, AClosedWindowComesBackWholeWithoutDrawingItsPictureAgain)
     // The shared copy stays: drawing it again made every open of the map window slow.
     EXPECT_FALSE(picture->Picture().isNull());
     EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
+}
+
+// How many links the toolkit holds from the window's focus changes to the application.
+int FocusLinks(const QWindow* window)
+{
+    struct TPeek : QObject {
+        static auto Receivers() { return &TPeek::receivers; } // QObject's, reachable from here
+    };
+    return (window->*TPeek::Receivers())(SIGNAL(focusObjectChanged(QObject*)));
+}
+
+// Qt links a window each time it becomes active, and a window closed while active kept its
+// link: every opening of a separate window left one more behind, for the whole run.
+TEST(TopLevelWindow, OpeningAWindowAgainAndAgainLeavesNothingBehind)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TCountingWindow window(test::ServicesWith(boxes));
+    window.resize(200, 100);
+    for (int i = 0; i < 5; ++i) {
+        window.Open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != window.windowHandle(); }));
+    }
+    EXPECT_LE(FocusLinks(window.windowHandle()), 1);
 }
 
 } // namespace

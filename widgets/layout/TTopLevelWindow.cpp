@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include "widgets/layout/TProportionalScaler.h"
 
@@ -79,6 +80,18 @@ void TTopLevelWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         RunLoad([this] { FormShow(); });
+}
+
+void TTopLevelWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: it comes back as it was
+    // Qt links a window to the application each time it becomes the active window, and a
+    // window closed while active keeps that link: every opening of a separate window added
+    // one more, for the whole run. A closed window is linked again when next active.
+    if (QWindow* window = windowHandle())
+        QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject*)), qApp, SLOT(_q_updateFocusObject(QObject*)));
 }
 
 } // namespace roder

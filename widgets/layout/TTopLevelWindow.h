@@ -43,6 +43,7 @@ protected:
     const TServices& Services() const { return m_services; }
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CentreOnScreen();
