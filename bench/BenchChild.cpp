@@ -526,6 +526,32 @@ int ChildApp()
     return QApplication::exec();
 }
 
+// A separate window opened and closed over and over, in process: the resident size every 500.
+int ChildWindowLoop(const char* name, int count)
+{
+    TPanelRun run(false);
+    const roder::TPageContext& context = run.shell->PageContext();
+    roder::TTopLevelWindow* window = nullptr;
+    for (roder::TTopLevelWindow* w : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow})
+        if (w->objectName() == QLatin1String(name))
+            window = w;
+    if (!window)
+        return 2;
+    const long start = ResidentKiB();
+    for (int i = 1; i <= count; ++i) {
+        window->Open();
+        WaitFor([&] { return window->isVisible(); });
+        Settle(2);
+        window->close();
+        Settle(2);
+        if (i % 500 == 0)
+            std::printf("opens=%d grown_kib=%ld\n", i, ResidentKiB() - start);
+    }
+    // What is live now shows as a leak to a heap profiler.
+    std::fflush(stdout);
+    _exit(0);
+}
+
 int RunChild(int argc, char** argv)
 {
     TBenchApplication app(argc, argv);
@@ -543,6 +569,8 @@ int RunChild(int argc, char** argv)
         return ChildDescribe(argv[2]);
     if (mode == "--child=app")
         return ChildApp();
+    if (mode == "--child=window-loop" && argc > 3)
+        return ChildWindowLoop(argv[2], std::atoi(argv[3]));
     return 2;
 }
 

@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchDisplay.h"
@@ -355,11 +356,24 @@ bool CloseWindow(TWatched& w, xcb_window_t window)
     return w.PumpUntil([&] { return !w.Mapped(window); }, 5000);
 }
 
+// RODER_BENCH_WRAP: a program the panel runs under (a heap profiler, say), by its full path,
+// with its arguments separated by blanks.
 std::vector<std::string> Command(const std::string& who, const std::string& description)
 {
+    std::vector<std::string> command;
+    const char* wrap = std::getenv("RODER_BENCH_WRAP");
+    if (wrap && who == "roder")
+        for (std::string word; const char c : std::string(wrap) + ' ') {
+            if (c != ' ')
+                word += c;
+            else if (!word.empty())
+                command.push_back(std::exchange(word, {}));
+        }
     if (who == "roder")
-        return {CHILD_BIN, "--child=app"};
-    return {TWIN_BIN, description};
+        command.insert(command.end(), {CHILD_BIN, "--child=app"});
+    else
+        command.insert(command.end(), {TWIN_BIN, description});
+    return command;
 }
 
 // One process: the panel, then one page opened at once and again.
@@ -466,7 +480,7 @@ int main()
     const pid_t display = bench::StartDisplayForQt();
     if (display < 0)
         return 1;
-    const int runs = bench::EnvCount("RODER_BENCH_RUNS", 7, 1);
+    const int runs = bench::EnvCount("RODER_BENCH_RUNS", 7, 0);
     const int soak = bench::EnvCount("RODER_BENCH_SOAK", 1000, 0);
 
     char folder[] = "/tmp/roder-probe-XXXXXX";
