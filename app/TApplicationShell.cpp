@@ -8,6 +8,7 @@
 #include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/layout/TPageHost.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
@@ -61,23 +62,40 @@ private:
 // and painted off screen, and thrown away: what the first page of a kind would pay on top of
 // the next (its captions drawn, the glyphs of its fonts, its controls' first polish) is paid
 // before the player presses. The work goes in pieces of a few milliseconds, one per turn of
-// the event loop, so that a click waits for no more than one piece. The pages are never
-// shown, so nothing is read from the game files; their pictures are drawn elsewhere.
+// the event loop, so that a click waits for no more than one piece, and it stands aside for a
+// while after each press of a key or button, so that what the press asked for is served
+// first. The pages are never shown, so nothing is read from the game files; their pictures
+// are drawn elsewhere.
 class TPaintAhead : public QObject {
 public:
     TPaintAhead(QWidget* host, const TPageContext& context, std::vector<TWindowFactories::TPageMaker> pages)
         : QObject(host), m_host(host), m_context(context), m_pages(std::move(pages))
     {
         std::reverse(m_pages.begin(), m_pages.end());
-        Next();
+        qApp->installEventFilter(this);
+        Next(); // stands aside at first too: the player may be quick on the welcome window
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+            m_lastInput = Clock::now();
+        return false;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     static constexpr auto Piece = std::chrono::milliseconds(2);
+    static constexpr auto StandAside = std::chrono::milliseconds(300);
 
     void Next()
     {
-        QTimer::singleShot(0, this, [this] {
+        const auto wait = std::max(Clock::duration::zero(), m_lastInput + StandAside - Clock::now());
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), this, [this] {
+            if (Clock::now() < m_lastInput + StandAside)
+                return Next();
             Step();
             if (m_page || !m_pages.empty())
                 Next();
@@ -102,8 +120,8 @@ private:
             m_canvas.setDevicePixelRatio(ratio);
             return;
         }
-        const auto end = std::chrono::steady_clock::now() + Piece;
-        while (!m_controls.empty() && std::chrono::steady_clock::now() < end) {
+        const auto end = Clock::now() + Piece;
+        while (!m_controls.empty() && Clock::now() < end) {
             if (QWidget* control = m_controls.back())
                 control->render(&m_canvas, control->pos());
             m_controls.pop_back();
@@ -118,6 +136,7 @@ private:
     std::unique_ptr<QWidget> m_page;
     std::vector<QPointer<QWidget>> m_controls; // of m_page, not painted yet, the next last
     QImage m_canvas;
+    Clock::time_point m_lastInput = Clock::now();
 };
 
 } // namespace
@@ -178,14 +197,14 @@ void TApplicationShell::MakeTheOtherWindows()
 
     m_intro->SetWelcome(m_welcome);
     m_welcome->SetMainPanel(m_panel);
+    DrawPicturesAheadOfUse();
     new TAfterFirstPaint(m_welcome, 0, [this] {
-        DrawPicturesAheadOfUse();
         new TPaintAhead(m_panel->PageHost(), m_context,
                         {m_factories.gameplay, m_factories.graphics, m_factories.flyNow, m_factories.sound});
     });
 }
 
-// While the player reads the welcome window, the pictures of every page and window the
+// Once the windows are made (behind the intro), the pictures of every page and window the
 // panel can open are drawn on another thread: no page or window then draws its picture
 // when it opens, and the UI thread is not held up by them.
 void TApplicationShell::DrawPicturesAheadOfUse()

@@ -51,14 +51,12 @@ QImage PaintedPicture(QWidget* window)
     return picture ? picture->Picture() : QImage();
 }
 
-// Pictures are drawn for what is shown: nothing while the windows are made; the intro's once
-// for the intro and the splash page; a page's once however many fresh pages of its kind come.
-TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
+// Pictures are drawn once each: the intro's when first shown, for the intro and the splash
+// page; the others ahead, once the windows are made, and a page's is shared however many
+// fresh pages of its kind come.
+TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
 {
-    const auto atStart = PictureDrawsNow();
     RealShell rig;
-    EXPECT_EQ(PictureDrawsNow(), atStart);
-
     rig.shell->Start();
     EXPECT_FALSE(PaintedPicture(rig.shell->Intro()).isNull());
     const int introDraws = PictureDraws(TPicture::Intro);
@@ -75,8 +73,7 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     EXPECT_TRUE(first.isNull()); // a fresh page
     EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());
 
-    // From the welcome window on, the other pages' pictures and the map icon window's are
-    // drawn ahead, each once.
+    // The other pages' pictures and the map icon window's are drawn ahead, each once.
     const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay,
                               TPicture::Sound, TPicture::FlyNow,   TPicture::MapIcons};
     // The counts below tell whether they came; the wait only gives them the time.
