@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "platform/Platform.h"
 #include "services/AppTitle.h"
 #include "widgets/controls/TAppStyle.h"
 #include "widgets/layout/THintController.h"
@@ -11,7 +10,6 @@ namespace roder {
 
 void SetUpApplication(QApplication& app)
 {
-    platform::ReturnLargeBlocksToTheSystem();
     QApplication::setApplicationName(ApplicationTitle());
     QApplication::setStyle(new TAppStyle);
     InstallHintWindow(app);

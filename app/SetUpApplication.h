@@ -1,6 +1,6 @@
 #pragma once
-// What the process sets up before the first window: the application's name, its style, its
-// hint window and how it keeps its heap. The program and its benchmark share it.
+// What the process sets up before the first window: the application's name, its style and its
+// hint window. The program and its benchmark share it.
 class QApplication;
 
 namespace roder {

@@ -430,7 +430,10 @@ void Soak(const TDescription& d, const std::string& description, const std::stri
     const xcb_window_t panel = ToPanel(w, d, who);
     if (!panel)
         return;
+    const char* only = std::getenv("RODER_BENCH_SOAK_ONLY"); // one page's or window's name
     auto report = [&](const std::string& what, const std::function<bool()>& openOnce) {
+        if (only && what != only)
+            return;
         for (int i = 0; i < 50; ++i)
             if (!openOnce())
                 return;
