@@ -4,13 +4,19 @@
 #include "app/TForm2.h"
 #include "app/Tsplash.h"
 #include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackdrop.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/layout/TPageHost.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -50,6 +56,87 @@ private:
         deleteLater();
     }
     std::function<void()> m_then;
+};
+
+// While the player reads the welcome window, a page of each kind the panel can open is made
+// and painted off screen, and thrown away: what the first page of a kind would pay on top of
+// the next (its captions drawn, the glyphs of its fonts, its controls' first polish) is paid
+// before the player presses. The work goes in pieces of a few milliseconds, one per turn of
+// the event loop, so that a click waits for no more than one piece, and it stands aside for a
+// while after each press of a key or button, so that what the press asked for is served
+// first. The pages are never shown, so nothing is read from the game files; their pictures
+// are drawn elsewhere.
+class TPaintAhead : public QObject {
+public:
+    TPaintAhead(QWidget* host, const TPageContext& context, std::vector<TWindowFactories::TPageMaker> pages)
+        : QObject(host), m_host(host), m_context(context), m_pages(std::move(pages))
+    {
+        std::reverse(m_pages.begin(), m_pages.end());
+        qApp->installEventFilter(this);
+        Next(); // stands aside at first too: the player may be quick on the welcome window
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+            m_lastInput = Clock::now();
+        return false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto Piece = std::chrono::milliseconds(2);
+    static constexpr auto StandAside = std::chrono::milliseconds(300);
+
+    void Next()
+    {
+        const auto wait = std::max(Clock::duration::zero(), m_lastInput + StandAside - Clock::now());
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), this, [this] {
+            if (Clock::now() < m_lastInput + StandAside)
+                return Next();
+            Step();
+            if (m_page || !m_pages.empty())
+                Next();
+            else
+                deleteLater();
+        });
+    }
+    void Step()
+    {
+        if (!m_page) {
+            const TWindowFactories::TPageMaker make = m_pages.back();
+            m_pages.pop_back();
+            if (!make)
+                return;
+            m_page.reset(make(m_context));
+            m_page->setParent(m_host, Qt::Widget); // hidden, with the host's fonts and colours
+            for (QWidget* child : m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!qobject_cast<TBackdrop*>(child))
+                    m_controls.emplace_back(child);
+            const qreal ratio = m_host->devicePixelRatioF();
+            m_canvas = QImage((QSizeF(m_page->size()) * ratio).toSize(), QImage::Format_RGB32);
+            m_canvas.setDevicePixelRatio(ratio);
+            return;
+        }
+        const auto end = Clock::now() + Piece;
+        while (!m_controls.empty() && Clock::now() < end) {
+            if (QWidget* control = m_controls.back())
+                control->render(&m_canvas, control->pos());
+            m_controls.pop_back();
+        }
+        if (m_controls.empty())
+            m_page.reset();
+    }
+
+    QWidget* m_host;
+    const TPageContext& m_context;
+    std::vector<TWindowFactories::TPageMaker> m_pages; // the next last
+    std::unique_ptr<QWidget> m_page;
+    std::vector<QPointer<QWidget>> m_controls; // of m_page, not painted yet, the next last
+    QImage m_canvas;
+    Clock::time_point m_lastInput = Clock::now();
 };
 
 } // namespace
@@ -110,54 +197,28 @@ void TApplicationShell::MakeTheOtherWindows()
 
     m_intro->SetWelcome(m_welcome);
     m_welcome->SetMainPanel(m_panel);
-    new TAfterFirstPaint(m_panel, 0, [this] {
-        std::vector<TPicture> pictures{TPicture::Sound, TPicture::Graphics};
-        if (m_install.SinglePlayer == 1)
-            pictures.insert(pictures.end(), {TPicture::FlyNow, TPicture::Gameplay}); // the last first
-        DrawPagePicturesAhead(std::move(pictures));
-
-        std::vector<TWindowFactories::TPageMaker> pages{m_factories.sound, m_factories.graphics};
-        if (m_install.SinglePlayer == 1)
-            pages.insert(pages.end(), {m_factories.flyNow, m_factories.gameplay}); // the last first
-        PaintPagesAhead(std::move(pages));
+    DrawPicturesAheadOfUse();
+    new TAfterFirstPaint(m_welcome, 0, [this] {
+        new TPaintAhead(m_panel->PageHost(), m_context,
+                        {m_factories.gameplay, m_factories.graphics, m_factories.flyNow, m_factories.sound});
     });
 }
 
-// Then a page of each kind the panel can open is made and painted off screen, one per turn,
-// and thrown away: what the first page of a kind would pay on top of the next (its captions
-// drawn, the glyphs of its fonts, its controls' first polish) is paid before the player
-// presses. The page is never shown, so nothing is read from the game files.
-void TApplicationShell::PaintPagesAhead(std::vector<TWindowFactories::TPageMaker> pages)
+// Once the windows are made (behind the intro), the pictures of every page and window the
+// panel can open are drawn on another thread: no page or window then draws its picture
+// when it opens, and the UI thread is not held up by them.
+void TApplicationShell::DrawPicturesAheadOfUse()
 {
-    if (pages.empty())
-        return;
-    QTimer::singleShot(0, m_panel, [this, pages = std::move(pages)]() mutable {
-        if (pages.back()) {
-            std::unique_ptr<QWidget> page(pages.back()(m_context));
-            page->setParent(m_panel->PageHost(), Qt::Widget); // hidden, with the host's fonts and colours
-            const qreal ratio = m_panel->devicePixelRatioF();
-            QImage canvas((QSizeF(page->size()) * ratio).toSize(), QImage::Format_RGB32);
-            canvas.setDevicePixelRatio(ratio);
-            page->render(&canvas);
-        }
-        pages.pop_back();
-        PaintPagesAhead(std::move(pages));
-    });
-}
-
-// Once the panel is up, the pictures of the pages it can open are drawn in the turns of the
-// event loop that follow, one per turn so that input is served between them: opening a page
-// then draws nothing.
-void TApplicationShell::DrawPagePicturesAhead(std::vector<TPicture> pictures)
-{
-    if (pictures.empty())
-        return;
-    QTimer::singleShot(0, m_panel, [this, pictures = std::move(pictures)]() mutable {
-        const QSize host = m_pageHostSize.isEmpty() ? QSize(800, 600) : m_pageHostSize;
-        SharedPicture(pictures.back(), (QSizeF(host) * m_panel->devicePixelRatioF()).toSize());
-        pictures.pop_back();
-        DrawPagePicturesAhead(std::move(pictures));
-    });
+    const qreal ratio = m_panel->devicePixelRatioF();
+    const QSize host = m_pageHostSize.isEmpty() ? QSize(800, 600) : m_pageHostSize;
+    auto device = [ratio](QSize size) { return (QSizeF(size) * ratio).toSize(); };
+    std::vector<std::pair<TPicture, QSize>> pictures{{TPicture::Gameplay, device(host)},
+                                                     {TPicture::Graphics, device(host)},
+                                                     {TPicture::FlyNow, device(host)},
+                                                     {TPicture::Sound, device(host)}};
+    if (auto* map = m_context.mapIconWindow ? m_context.mapIconWindow->findChild<TBackgroundPicture*>() : nullptr)
+        pictures.emplace_back(TPicture::MapIcons, device(map->size()));
+    DrawPicturesAhead(std::move(pictures));
 }
 
 TApplicationShell::~TApplicationShell()

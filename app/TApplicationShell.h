@@ -62,8 +62,7 @@ private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
     void MakeAndLetGo(QWidget* page);
     void MakeTheOtherWindows();
-    void DrawPagePicturesAhead(std::vector<TPicture> pictures);
-    void PaintPagesAhead(std::vector<TWindowFactories::TPageMaker> pages);
+    void DrawPicturesAheadOfUse();
 
     TInstallContext m_install;
     TServices m_services;

@@ -6,6 +6,9 @@
 //  --child=resident            memory once every page and window has been opened (windows closed)
 //  --child=resident-all-open   the same with the three windows left open together
 //  --child=sound               the UI thread's time to start the menu sound
+//  --child=describe FILE       what the welcome window, the panel, each page and each separate
+//                              window hold, for the bare twin that roder_bench_probe runs beside
+//  --child=app                 the program as a player starts it, on a synthetic game folder
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +48,7 @@
 #include "tools/SyntheticGame.h"
 #include "widgets/artwork/TBackdrop.h"
 #include "widgets/controls/TFloatSpinEdit.h"
+#include "widgets/controls/TPaintBox.h"
 #include "widgets/controls/TSpinField.h"
 #include "widgets/layout/TPageHost.h"
 #include "services/TWavePlayer.h"
@@ -189,11 +194,13 @@ const TPageKind kPages[] = {
 // A page's visible controls as plain Qt widgets: kind, place, text (and whether a list takes
 // typing, as some of the panel's do).
 struct TPlainControl {
-    enum Kind { Button, Check, Label, Combo, Spin, DoubleSpin, Slider, Line, Text } kind;
+    enum Kind { Button, Check, Label, Combo, Spin, DoubleSpin, Slider, Line, Text, Spot, Menu } kind;
     QRect place;
     QString text;
     QStringList items;
     bool typing = false;
+    QString name = {};
+    QFont font = {};
 };
 
 void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>& out)
@@ -203,7 +210,12 @@ void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>&
         if (!w || !w->isVisibleTo(page) || qobject_cast<roder::TBackdrop*>(w))
             continue;
         const QRect place(w->mapTo(page, QPoint(0, 0)), w->size());
-        if (auto* check = qobject_cast<QCheckBox*>(w))
+        const std::size_t before = out.size();
+        if (qobject_cast<QMenuBar*>(w))
+            out.push_back({TPlainControl::Menu, place, QStringLiteral("About"), {}});
+        else if (qobject_cast<roder::TPaintBox*>(w))
+            out.push_back({TPlainControl::Spot, place, {}, {}});
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
             out.push_back({TPlainControl::Check, place, check->text(), {}});
         else if (auto* button = qobject_cast<QAbstractButton*>(w))
             out.push_back({TPlainControl::Button, place, button->text(), {}});
@@ -228,6 +240,10 @@ void CollectControls(QWidget* page, QWidget* parent, std::vector<TPlainControl>&
             out.push_back({TPlainControl::Text, place, rich->toPlainText(), {}});
         else
             CollectControls(page, w, out);
+        if (out.size() == before + 1) {
+            out.back().name = w->objectName();
+            out.back().font = w->font();
+        }
     }
 }
 
@@ -282,6 +298,10 @@ QWidget* PlainPage(const std::vector<TPlainControl>& controls, QSize size)
             break;
         case TPlainControl::Text:
             w = new QPlainTextEdit(c.text, page);
+            break;
+        case TPlainControl::Spot:
+        case TPlainControl::Menu:
+            w = new QWidget(page);
             break;
         }
         w->setGeometry(c.place);
@@ -397,6 +417,141 @@ int ChildSound()
     return 0;
 }
 
+// Text in a description line: tabs, line ends, the list separator and % written as %XX.
+QString Escaped(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+            c == QChar(0x1f))
+            out += QLatin1Char('%') + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// What opens what, and how: the mode button opens the panel, the page buttons their pages,
+// and three spots of two pages the separate windows.
+struct TOpener {
+    const char* owner;
+    const char* control;
+    const char* opens;
+    const char* how;
+};
+const TOpener kOpeners[] = {
+    {"Form1", "LMDButton1", "Form2", "click"},       {"Form2", "LMDButton4", "gameplay", "click"},
+    {"Form2", "LMDButton3", "graphics", "click"},    {"Form2", "LMDButton6", "flynow", "click"},
+    {"Form2", "LMDButton2", "sound", "click"},       {"gameplay", "LMDButton2", "Form8", "click"},
+    {"gameplay", "LMDLabel17", "Form6", "dblclick"}, {"sound", "PaintBox1", "Form5", "dblclick"},
+};
+
+void WriteControls(FILE* out, const QString& owner, const std::vector<TPlainControl>& controls)
+{
+    for (const TPlainControl& c : controls) {
+        const char* opens = "-";
+        const char* how = "-";
+        for (const TOpener& o : kOpeners)
+            if (owner == QLatin1String(o.owner) && c.name == QLatin1String(o.control)) {
+                opens = o.opens;
+                how = o.how;
+            }
+        const int pixels = c.font.pixelSize() > 0 ? c.font.pixelSize() : QFontInfo(c.font).pixelSize();
+        std::fprintf(out, "C\t%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%s\n", qPrintable(owner),
+                     int(c.kind), c.place.x(), c.place.y(), c.place.width(), c.place.height(),
+                     qPrintable(Escaped(c.name)), qPrintable(Escaped(c.font.family())), pixels, c.font.bold(),
+                     c.font.italic(), c.typing, opens, how, qPrintable(Escaped(c.text)),
+                     qPrintable(Escaped(c.items.join(QChar(0x1f)))));
+    }
+}
+
+// The panel's windows and pages as the probe and the bare twin need them: sizes, and every
+// control with its place (in its window or page), font, text and what it opens.
+int ChildDescribe(const char* path)
+{
+    FILE* out = std::fopen(path, "w");
+    if (!out)
+        return 1;
+    TPanelRun run(false);
+    roder::TForm2* panel = run.Panel();
+    auto window = [&](QWidget* w, const char* name) {
+        std::vector<TPlainControl> controls;
+        CollectControls(w, w, controls);
+        std::fprintf(out, "W\t%s\t%d\t%d\t%s\n", name, w->width(), w->height(), qPrintable(Escaped(w->windowTitle())));
+        WriteControls(out, QString::fromLatin1(name), controls);
+    };
+    run.shell->Welcome()->show();
+    Settle(100);
+    window(run.shell->Welcome(), "Form1");
+    run.shell->Welcome()->hide();
+    window(panel, "Form2");
+    roder::TPageHost* host = panel->PageHost();
+    const QRect hostPlace(host->mapTo(panel, QPoint(0, 0)), host->size());
+    std::fprintf(out, "H\t%d\t%d\t%d\t%d\n", hostPlace.x(), hostPlace.y(), hostPlace.width(), hostPlace.height());
+    for (const TPageKind& kind : kPages) {
+        panel->findChild<QAbstractButton*>(QString::fromLatin1(kind.button))->click();
+        Settle(100);
+        QWidget* page = host->findChild<QWidget*>(QString::fromLatin1(kind.objectName));
+        if (!page)
+            return 1;
+        std::vector<TPlainControl> controls;
+        CollectControls(page, page, controls);
+        std::fprintf(out, "P\t%s\t%d\t%d\n", kind.key, page->width(), page->height());
+        WriteControls(out, QString::fromLatin1(kind.key), controls);
+    }
+    const roder::TPageContext& context = run.shell->PageContext();
+    for (roder::TTopLevelWindow* w : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow}) {
+        w->Open();
+        Settle(100);
+        window(w, qPrintable(w->objectName()));
+        w->close();
+        Settle(50);
+    }
+    std::fclose(out);
+    return 0;
+}
+
+// The program as main() runs it, on a synthetic game folder, with a short intro; the menu
+// sound is silent and boxes go to standard error.
+int ChildApp()
+{
+    QTemporaryDir folder;
+    const std::string root = folder.path().toStdString() + "/";
+    roder::synthetic::MakeSyntheticGameFolder(root, {});
+    roder::TServices services = roder::TServices::Real();
+    services.boxes = std::make_shared<TQuietBoxes>();
+    services.wavePlayer = std::make_shared<TSilentPlayer>();
+    roder::TApplicationShell shell(root, services, roder::TWindowFactories::Default(), 300,
+                                   roder::TApplicationShell::TStart::IntroFirst);
+    return QApplication::exec();
+}
+
+// A separate window opened and closed over and over, in process: the resident size every 500.
+int ChildWindowLoop(const char* name, int count)
+{
+    TPanelRun run(false);
+    const roder::TPageContext& context = run.shell->PageContext();
+    roder::TTopLevelWindow* window = nullptr;
+    for (roder::TTopLevelWindow* w : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow})
+        if (w->objectName() == QLatin1String(name))
+            window = w;
+    if (!window)
+        return 2;
+    const long start = ResidentKiB();
+    for (int i = 1; i <= count; ++i) {
+        window->Open();
+        WaitFor([&] { return window->isVisible(); });
+        Settle(2);
+        window->close();
+        Settle(2);
+        if (i % 500 == 0)
+            std::printf("opens=%d grown_kib=%ld\n", i, ResidentKiB() - start);
+    }
+    // What is live now shows as a leak to a heap profiler.
+    std::fflush(stdout);
+    _exit(0);
+}
+
 int RunChild(int argc, char** argv)
 {
     TBenchApplication app(argc, argv);
@@ -410,6 +565,12 @@ int RunChild(int argc, char** argv)
         return ChildResident(true);
     if (mode == "--child=sound")
         return ChildSound();
+    if (mode == "--child=describe" && argc > 2)
+        return ChildDescribe(argv[2]);
+    if (mode == "--child=app")
+        return ChildApp();
+    if (mode == "--child=window-loop" && argc > 3)
+        return ChildWindowLoop(argv[2], std::atoi(argv[3]));
     return 2;
 }
 

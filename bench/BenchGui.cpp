@@ -10,6 +10,9 @@
 // The sound uses whatever server the environment names (PULSE_SERVER).
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.h"
+#include "BenchSamples.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -41,11 +44,8 @@ double Ms(Clock::duration d)
 // The page kinds the child opens, by the key it takes.
 const char* const kPageKeys[] = {"gameplay", "graphics", "flynow", "sound"};
 
-std::map<std::string, std::vector<double>>& Samples()
-{
-    static std::map<std::string, std::vector<double>> samples;
-    return samples;
-}
+using bench::Median;
+using bench::Samples;
 
 // Runs a program and reads the key=value lines it prints; nothing when it fails or hangs.
 std::map<std::string, double> RunAndRead(const std::string& command)
@@ -194,17 +194,6 @@ void BM_MenuSoundStart(benchmark::State& state)
     }
 }
 
-std::optional<double> Median(const std::string& name)
-{
-    auto it = Samples().find(name);
-    if (it == Samples().end() || it->second.empty())
-        return std::nullopt;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::string Figure(const std::optional<double>& v, const char* unit)
 {
     char text[64];
@@ -238,7 +227,7 @@ void PrintSummary()
         Row(("page " + key + ": opened again").c_str(), Median("page_again/" + key), Median("page_plain/" + key), "ms",
             "<= 2x plain page, <= 10 ms");
     }
-    Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "<= 1.6x bare window");
+    Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "(bare window; goal: the probe's)");
     Row("resident, windows open together", Median("rss/roder-all-open"), Median("rss/bare-all-open"), "MiB",
         "(bare windows of the same sizes)");
     Row("menu sound start (UI thread)", Median("sound_start"), std::nullopt, "ms", "<= 2 ms");
@@ -246,46 +235,14 @@ void PrintSummary()
     std::printf("audio output found: %s\n", output ? (*output > 0 ? "yes" : "no") : "unknown");
 }
 
-// An X server of our own unless RODER_BENCH_DISPLAY names one.
-pid_t StartDisplay()
-{
-    if (const char* display = std::getenv("RODER_BENCH_DISPLAY")) {
-        setenv("DISPLAY", display, 1);
-        return 0;
-    }
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const std::string fd = std::to_string(fds[1]);
-    // -noreset: the server would otherwise restart, refusing connections, whenever the last client leaves.
-    const char* args[] = {"Xvfb", "-displayfd", fd.c_str(),  "-screen", "0",    "1288x1002x24",
-                          "-br",  "-noreset",   "-nolisten", "tcp",     nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
-        return -1;
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (n <= 0)
-        return -1;
-    number[std::strcspn(number, "\n")] = 0;
-    setenv("DISPLAY", (std::string(":") + number).c_str(), 1);
-    return pid;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const pid_t display = StartDisplay();
-    if (display < 0) {
-        std::fprintf(stderr, "no X server (Xvfb)\n");
+    const pid_t display = bench::StartDisplayForQt();
+    if (display < 0)
         return 1;
-    }
-    const char* runsText = std::getenv("RODER_BENCH_RUNS");
-    const int runs = runsText ? std::max(1, std::atoi(runsText)) : 5;
+    const int runs = bench::EnvCount("RODER_BENCH_RUNS", 5, 1);
     auto fix = [runs](benchmark::internal::Benchmark* b) {
         b->Iterations(1)->Repetitions(runs)->UseManualTime()->Unit(benchmark::kMillisecond);
     };

@@ -1,5 +1,5 @@
 #pragma once
-// The machine's memory as the OS reports it, and how this process's heap uses it.
+// The machine's memory as the OS reports it.
 #include <cstdint>
 #include <string>
 
@@ -14,10 +14,5 @@ struct TMemoryStatus {
     std::string platformFamily;            // "Windows NT", "Windows 95", "Win32s", "(Unknown)"
 };
 TMemoryStatus QueryMemoryStatus();
-
-// Large blocks (pictures, pixel buffers) get memory of their own that goes back to the OS
-// when they are freed. The C library otherwise raises that limit after the first such block,
-// and the freed pictures of start-up stay as holes in the heap for the rest of the run.
-void ReturnLargeBlocksToTheSystem();
 
 } // namespace roder::platform

@@ -1,21 +1,11 @@
-// Memory figures and heap tuning on POSIX.
+// Memory figures on POSIX.
 #include "platform/Memory.h"
 
 #include <cstdint>
 #include <fstream>
 #include <string>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace roder::platform {
-
-void ReturnLargeBlocksToTheSystem()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024); // a fixed limit: no longer raised on the fly
-#endif
-}
 
 TMemoryStatus QueryMemoryStatus()
 {

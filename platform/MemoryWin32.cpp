@@ -1,14 +1,9 @@
-// Memory figures and heap tuning on Win32.
+// Memory figures on Win32.
 #include "platform/Memory.h"
 
 #include <windows.h>
 
 namespace roder::platform {
-
-void ReturnLargeBlocksToTheSystem()
-{
-    // The Windows heap already gives large blocks address space of their own.
-}
 
 TMemoryStatus QueryMemoryStatus()
 {

@@ -53,14 +53,12 @@ QImage PaintedPicture(QWidget* window)
     return picture ? picture->Picture() : QImage();
 }
 
-// Pictures are drawn for what is shown: nothing while the windows are made; the intro's once
-// for the intro and the splash page; a page's once however many fresh pages of its kind come.
-TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
+// Pictures are drawn once each: the intro's when first shown, for the intro and the splash
+// page; the others ahead, once the windows are made, and a page's is shared however many
+// fresh pages of its kind come.
+TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
 {
-    const auto atStart = PictureDrawsNow();
     RealShell rig;
-    EXPECT_EQ(PictureDrawsNow(), atStart);
-
     rig.shell->Start();
     EXPECT_FALSE(PaintedPicture(rig.shell->Intro()).isNull());
     const int introDraws = PictureDraws(TPicture::Intro);
@@ -77,10 +75,9 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     EXPECT_TRUE(first.isNull()); // a fresh page
     EXPECT_EQ(PaintedPicture(panel->CurrentPage()).cacheKey(), firstPicture.cacheKey());
 
-    // Once the panel is up, the other pages' pictures are drawn ahead, each once; the map
-    // icon window, never shown, draws nothing.
-    const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay, TPicture::Sound,
-                              TPicture::FlyNow};
+    // The other pages' pictures and the map icon window's are drawn ahead, each once.
+    const TPicture ahead[] = {TPicture::Intro, TPicture::Graphics, TPicture::Gameplay,
+                              TPicture::Sound, TPicture::FlyNow,   TPicture::MapIcons};
     // The counts below tell whether they came; the wait only gives them the time.
     static_cast<void>(QTest::qWaitFor(
         [&] {
@@ -102,7 +99,6 @@ TEST(Windows, APictureIsDrawnWhenFirstShownThenSharedByEveryWindowShowingIt)
     const auto now = PictureDrawsNow();
     for (TPicture picture : ahead)
         EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
-    EXPECT_EQ(now[static_cast<int>(TPicture::MapIcons)], atStart[static_cast<int>(TPicture::MapIcons)]);
 }
 
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)

@@ -157,7 +157,7 @@ TEST(TopLevelWindow, LoadsOnlyWhenGoingFromHiddenToVisible)
     EXPECT_EQ(window.loads, 2);
 }
 
-TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndPictureAndComesBackWhole)
+TEST(TopLevelWindow, AClosedWindowComesBackWholeWithoutDrawingItsPictureAgain)
 {
     auto boxes = std::make_shared<test::FakeBoxes>();
     TCountingWindow window(test::ServicesWith(boxes));
@@ -171,16 +171,40 @@ TEST(TopLevelWindow, AClosedWindowGivesBackItsNativeWindowAndPictureAndComesBack
     window.move(window.pos() + QPoint(30, 20)); // moved by the user
     const QRect placed = window.geometry();
     window.close();
-    // Qt itself ends the surface on close but keeps the window object and its pixel buffer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle() && !window.backingStore(); }));
-    EXPECT_TRUE(picture->Picture().isNull());
+    EXPECT_FALSE(window.isVisible());
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.geometry(), placed);
     EXPECT_EQ(window.loads, 2);
     EXPECT_FALSE(window.grab().isNull());
-    // The shared copy went with the window: the picture is drawn anew.
-    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 2);
+    // The shared copy stays: drawing it again made every open of the map window slow.
+    EXPECT_FALSE(picture->Picture().isNull());
+    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
+}
+
+// How many links the toolkit holds from the window's focus changes to the application.
+int FocusLinks(const QWindow* window)
+{
+    struct TPeek : QObject {
+        static auto Receivers() { return &TPeek::receivers; } // QObject's, reachable from here
+    };
+    return (window->*TPeek::Receivers())(SIGNAL(focusObjectChanged(QObject*)));
+}
+
+// Qt links a window each time it becomes active, and a window closed while active kept its
+// link: every opening of a separate window left one more behind, for the whole run.
+TEST(TopLevelWindow, OpeningAWindowAgainAndAgainLeavesNothingBehind)
+{
+    auto boxes = std::make_shared<test::FakeBoxes>();
+    TCountingWindow window(test::ServicesWith(boxes));
+    window.resize(200, 100);
+    for (int i = 0; i < 5; ++i) {
+        window.Open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != window.windowHandle(); }));
+    }
+    EXPECT_LE(FocusLinks(window.windowHandle()), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "widgets/artwork/Artwork.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,12 +8,14 @@
 #include <QRadialGradient>
 
 #include <QSize>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "widgets/controls/DesignSize.h"
@@ -534,7 +537,10 @@ QImage DrawBackground(TPicture kind)
 // another size (the splash page beside the intro, pages in the panel's host). The drawn one is
 // let go once only the scaled one is in use, and drawn again should its size be asked for.
 // Kept in 256 colours of their own: a quarter of the memory (the intro's, briefly, at 16 bits).
+// Each is held by its lock while it is drawn: the thread drawing ahead and the UI thread
+// never draw the same picture twice, and a page that needs one being drawn waits for it.
 struct TCached {
+    std::mutex lock;
     QImage drawn;
     QImage scaled;
     int draws = 0;
@@ -711,6 +717,7 @@ QImage SharedPicture(TPicture picture, QSize size)
         return picture == TPicture::Intro ? image.convertToFormat(QImage::Format_RGB16) : CompactPicture(image);
     };
     TCached& cached = Cached(picture);
+    const std::lock_guard<std::mutex> hold(cached.lock);
     if (!cached.scaled.isNull() && cached.scaled.size() == size)
         return cached.scaled;
     if (cached.drawn.isNull()) {
@@ -727,16 +734,32 @@ QImage SharedPicture(TPicture picture, QSize size)
     return cached.scaled;
 }
 
+void DrawPicturesAhead(std::vector<std::pair<TPicture, QSize>> pictures)
+{
+    // On a thread of Qt's pool, which the application waits for when it ends: the UI thread
+    // stays free for the player's input meanwhile.
+    QThreadPool::globalInstance()->start([pictures = std::move(pictures)] {
+        for (const auto& [picture, size] : pictures) {
+            if (QCoreApplication::closingDown())
+                return;
+            SharedPicture(picture, size);
+        }
+    });
+}
+
 void ForgetPicture(TPicture picture)
 {
     TCached& cached = Cached(picture);
+    const std::lock_guard<std::mutex> hold(cached.lock);
     cached.drawn = QImage();
     cached.scaled = QImage();
 }
 
 int PictureDraws(TPicture picture)
 {
-    return Cached(picture).draws;
+    TCached& cached = Cached(picture);
+    const std::lock_guard<std::mutex> hold(cached.lock);
+    return cached.draws;
 }
 
 } // namespace roder

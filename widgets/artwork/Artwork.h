@@ -4,11 +4,11 @@
 // and shared by every window that shows it; other sizes are scaled from the drawn one.
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
-
-class QSize;
 
 namespace roder {
 
@@ -17,6 +17,9 @@ constexpr int PictureCount = 6;
 
 // The shared picture at the given size in device pixels.
 QImage SharedPicture(TPicture picture, QSize size);
+// Draws these shared pictures, at these sizes, on another thread, in this order; what asks
+// for one of them meanwhile waits for it, or draws it first.
+void DrawPicturesAhead(std::vector<std::pair<TPicture, QSize>> pictures);
 // Lets the shared copy go once no window will show the picture again (the intro's, once the
 // intro and the splash page are gone); it goes when the last window holding it lets it go.
 void ForgetPicture(TPicture picture);

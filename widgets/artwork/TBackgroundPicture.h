@@ -19,7 +19,6 @@ public:
     TBackgroundPicture(TPicture picture, QWidget* parent);
 
     const QImage& Picture() const { return m_picture; }
-    std::optional<TPicture> SharedKind() const { return m_shared; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

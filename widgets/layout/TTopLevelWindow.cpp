@@ -3,9 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
+#include <QWindow>
 
-#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/layout/TProportionalScaler.h"
 
 namespace roder {
@@ -88,20 +87,11 @@ void TTopLevelWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return; // minimised: it comes back as it was
-    // A closed window gives back its native window and the pixels kept for it; showing it
-    // again makes them anew. Not from inside the hiding itself, which still uses them. Closing
-    // has Qt end the native surface itself, but it keeps the window object and its pixels.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            return;
-        if (testAttribute(Qt::WA_WState_Created) || windowHandle() || backingStore())
-            destroy();
-        // Its picture goes too: a window opens seldom, and drawing the picture again when it
-        // next opens (35 ms for the map) costs less than holding it for the whole run.
-        for (const TBackgroundPicture* picture : findChildren<TBackgroundPicture*>())
-            if (picture->SharedKind())
-                ForgetPicture(*picture->SharedKind());
-    });
+    // Qt links a window to the application each time it becomes the active window, and a
+    // window closed while active keeps that link: every opening of a separate window added
+    // one more, for the whole run. A closed window is linked again when next active.
+    if (QWindow* window = windowHandle())
+        QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject*)), qApp, SLOT(_q_updateFocusObject(QObject*)));
 }
 
 } // namespace roder
