@@ -27,9 +27,9 @@ template <class... Ts> TOverloaded(Ts...) -> TOverloaded<Ts...>;
     throw std::logic_error(std::string(row.name ? row.name : "a stored value") + ": " + what);
 }
 
-TSpinSetup SpinSetupOf(const TSetting& row, const TSpinSpec& spec)
+TSpinSetup SpinSetupOf(const TSetting& row, const TSpinSpec& control)
 {
-    std::optional<TIniRange> range = spec.range;
+    std::optional<TIniRange> range = control.range;
     if (const auto* ini = std::get_if<TIniStore>(&row.store)) {
         if (range || !ini->key->range)
             Misfit(row, "an INI key's control takes the key's range");
@@ -37,34 +37,35 @@ TSpinSetup SpinSetupOf(const TSetting& row, const TSpinSpec& spec)
     }
     if (!range)
         Misfit(row, "a spin edit without a range");
-    return {range->minimum, range->maximum, spec.arrowStep, spec.pageStep, spec.value};
+    return {range->minimum, range->maximum, control.arrowStep, control.pageStep, control.value};
 }
 
 // Makes the row's control; the label's text names it.
 QWidget* MakeControl(QWidget* page, const TSetting& row, const QString& name)
 {
-    return std::visit(
-        TOverloaded{
-            [](std::monostate) -> QWidget* { return nullptr; },
-            [&](const TBoxSpec& spec) -> QWidget* {
-                return *spec.member = MakeCheckBox(page, row.name, row.place, 20, name, row.hint);
-            },
-            [&](const TSpinSpec& spec) -> QWidget* {
-                return *spec.member = MakeSpinEdit(page, row.name, row.place, SpinSetupOf(row, spec), name, row.hint);
-            },
-            [&](const TListSpec& spec) -> QWidget* {
-                TComboBox* list = MakeList(page, row.name, row.place, spec.items, spec.typing, name, row.hint);
-                if (!spec.designText.isEmpty())
-                    list->SetDesignText(spec.designText);
-                return *spec.member = list;
-            },
-            [&](const TBarSpec& spec) -> QWidget* {
-                auto* bar = Place<TTrackBar>(page, row.name, row.place);
-                Describe(bar, name, row.hint);
-                return *spec.member = bar;
-            },
-        },
-        row.control);
+    return std::visit(TOverloaded{
+                          [](std::monostate) -> QWidget* { return nullptr; },
+                          [&](const TBoxSpec& control) -> QWidget* {
+                              return *control.member = MakeCheckBox(page, row.name, row.place, 20, name, row.hint);
+                          },
+                          [&](const TSpinSpec& control) -> QWidget* {
+                              return *control.member = MakeSpinEdit(page, row.name, row.place,
+                                                                    SpinSetupOf(row, control), name, row.hint);
+                          },
+                          [&](const TListSpec& control) -> QWidget* {
+                              TComboBox* list =
+                                  MakeList(page, row.name, row.place, control.items, control.typing, name, row.hint);
+                              if (!control.designText.isEmpty())
+                                  list->SetDesignText(control.designText);
+                              return *control.member = list;
+                          },
+                          [&](const TBarSpec& control) -> QWidget* {
+                              auto* bar = Place<TTrackBar>(page, row.name, row.place);
+                              Describe(bar, name, row.hint);
+                              return *control.member = bar;
+                          },
+                      },
+                      row.control);
 }
 
 template <class T> T* Expect(const TSetting& row, QWidget* control, const char* what)
