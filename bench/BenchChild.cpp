@@ -511,17 +511,21 @@ int ChildDescribe(const char* path)
     return 0;
 }
 
-// The program as main() runs it, on a synthetic game folder, with a short intro; the menu
-// sound is silent and boxes go to standard error.
+// The program as main() runs it, on a synthetic game folder, with its three-second intro
+// (behind which the pictures are drawn ahead); the menu sound is silent and boxes go to
+// standard error.
 int ChildApp()
 {
     QTemporaryDir folder;
     const std::string root = folder.path().toStdString() + "/";
-    roder::synthetic::MakeSyntheticGameFolder(root, {});
+    // roder.ini there as it is after the first start: a start that makes it is a player's first only.
+    roder::synthetic::TSyntheticOptions options;
+    options.panelIni = true;
+    roder::synthetic::MakeSyntheticGameFolder(root, options);
     roder::TServices services = roder::TServices::Real();
     services.boxes = std::make_shared<TQuietBoxes>();
     services.wavePlayer = std::make_shared<TSilentPlayer>();
-    roder::TApplicationShell shell(root, services, roder::TWindowFactories::Default(), 300,
+    roder::TApplicationShell shell(root, services, roder::TWindowFactories::Default(), 3000,
                                    roder::TApplicationShell::TStart::IntroFirst);
     return QApplication::exec();
 }

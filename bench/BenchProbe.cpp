@@ -448,7 +448,10 @@ void Soak(const TDescription& d, const std::string& description, const std::stri
         }
         std::fflush(stdout);
         const long grown = w.ResidentKiB() - warm;
-        std::printf("  -> %+ld KiB (goal <= 64) %s\n", grown, grown <= 64 ? "ok" : "MISSED");
+        if (who == "roder")
+            std::printf("  -> %+ld KiB (goal <= 64) %s\n", grown, grown <= 64 ? "ok" : "MISSED");
+        else
+            std::printf("  -> %+ld KiB (for comparison)\n", grown); // the goal is the panel's
         Samples()["soak/" + what + "/" + who].push_back(static_cast<double>(grown));
     };
     for (const char* page : kPages)
