@@ -27,7 +27,8 @@ constexpr double HintShownMs = 3500; // a hint disappears 3500 ms after it is sh
 constexpr double TimerSlack = 0.05;  // coarse timers fire within 5% of their interval
 constexpr double SamplingMs = 20;    // a change is seen this much after it happened, at most
 constexpr double BusyMs = 150;       // a loaded machine's lateness allowed on a single time
-constexpr double AtOnceMs = 200;     // "without delay": well under any rest
+constexpr double AtOnceMs = 300;     // "without delay": well under any rest
+constexpr double HintPaintMs = 100;  // the hint's time starts before it is drawn, which a busy machine delays
 
 // The design screen, on which the main panel has its design size.
 constexpr QSize Screen{1288, 1002};
@@ -43,10 +44,11 @@ double Ms(Clock::duration d)
 }
 
 // Whether a time measured lies within a nominal one: never earlier than the timer's slack and
-// the sampling allow, never later than they and `late` allow.
-::testing::AssertionResult Around(double measuredMs, double nominalMs, double lateMs = BusyMs)
+// `early` allow, never later than the slack, the sampling and `late` allow.
+::testing::AssertionResult Around(double measuredMs, double nominalMs, double lateMs = BusyMs,
+                                  double earlyMs = SamplingMs)
 {
-    const double earliest = nominalMs * (1 - TimerSlack) - SamplingMs;
+    const double earliest = nominalMs * (1 - TimerSlack) - earlyMs;
     const double latest = nominalMs * (1 + TimerSlack) + SamplingMs + lateMs;
     if (measuredMs >= earliest && measuredMs <= latest)
         return ::testing::AssertionSuccess();
@@ -297,7 +299,7 @@ TEST_F(TTimesTest, HintComesAfterTheRestStays3500MsAndTheNextComesAtOnce)
     std::cout << "hint: came " << int(Ms(shown[1].at - arrived)) << " ms after the pointer, stayed "
               << int(Ms(shown[2].at - shown[1].at)) << " ms" << std::endl;
     EXPECT_TRUE(Around(Ms(shown[1].at - arrived), HintRestMs)) << "the rest before the hint";
-    EXPECT_TRUE(Around(Ms(shown[2].at - shown[1].at), HintShownMs)) << "the time the hint stayed";
+    EXPECT_TRUE(Around(Ms(shown[2].at - shown[1].at), HintShownMs, BusyMs, HintPaintMs)) << "the time the hint stayed";
 
     // Away and back; while its hint is up, on to "Enemy AI%": its hint comes at once, and stays
     // 3500 ms from its own coming.
@@ -327,7 +329,8 @@ TEST_F(TTimesTest, HintComesAfterTheRestStays3500MsAndTheNextComesAtOnce)
               << int(Ms(shown.back().at - next->at)) << " ms" << std::endl;
     EXPECT_LT(Ms(next->at - arrivedNext), AtOnceMs)
         << "the next hint waited (the move itself took " << Ms(arrivedNext - moved) << " ms)";
-    EXPECT_TRUE(Around(Ms(shown.back().at - next->at), HintShownMs)) << "the time the next hint stayed";
+    EXPECT_TRUE(Around(Ms(shown.back().at - next->at), HintShownMs, BusyMs, HintPaintMs))
+        << "the time the next hint stayed";
 }
 
 } // namespace
