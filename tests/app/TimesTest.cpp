@@ -304,7 +304,8 @@ TEST_F(TTimesTest, HintComesAfterTheRestStays3500MsAndTheNextComesAtOnce)
     // Away and back; while its hint is up, on to "Enemy AI%": its hint comes at once, and stays
     // 3500 ms from its own coming.
     ASSERT_TRUE(MoveTo(nowhere));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // the toolkit's short rest after a tooltip is over
+    // A rest on the background longer than the toolkit keeps its quick wake-up after a tooltip.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     ASSERT_TRUE(MoveTo(OnPage(collisions).center()));
     shown = Changes<QRect>(hint, until(2), ShowTimeout);
     ASSERT_EQ(shown.size(), 2u) << "no hint the second time";
