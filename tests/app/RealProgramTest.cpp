@@ -23,14 +23,17 @@ constexpr int EndTimeout = 20000;
 class TRealProgramTest : public ::testing::Test {
 protected:
     // Starts the desktop and the program on it; leaves `program` empty when it cannot (the test
-    // skipped when a tool is missing, failed otherwise).
+    // skipped when a tool is not installed, failed when a server of the desktop did not start).
     void Start(TDesktop::TOptions options)
     {
         desktop = std::make_unique<TDesktop>(options);
         if (!desktop->Problem().isEmpty()) {
             const std::string problem = desktop->Problem().toStdString();
+            const bool missing = desktop->ToolMissing();
             desktop.reset();
-            GTEST_SKIP() << problem;
+            if (missing)
+                GTEST_SKIP() << problem;
+            FAIL() << problem;
         }
         program = std::make_unique<TRealProgram>(*desktop, QStringLiteral(RODER_PROGRAM));
         if (!program->Started()) {

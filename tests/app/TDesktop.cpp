@@ -51,6 +51,7 @@ TDesktop::TDesktop(TOptions options) : m_options(options)
     for (const QString& tool : tools)
         if (Tool(tool.toLatin1().constData()).isEmpty()) {
             m_problem = tool + QStringLiteral(" is missing (tools/ensure-packages.sh installs it)");
+            m_toolMissing = true;
             return;
         }
     QDir(m_home.path()).mkdir(QStringLiteral("run"));

@@ -37,6 +37,8 @@ public:
     // Why the desktop could not be set up (a missing tool or a server that did not start);
     // empty when it is up.
     QString Problem() const { return m_problem; }
+    // The problem is a tool that is not installed, not a server that failed.
+    bool ToolMissing() const { return m_toolMissing; }
     // The environment for a program on this desktop.
     QProcessEnvironment Environment() const;
 
@@ -70,6 +72,7 @@ private:
     TOptions m_options;
     QTemporaryDir m_home;
     QString m_problem;
+    bool m_toolMissing = false;
     QString m_display;
     QProcess m_server;
     QProcess m_windowManager;

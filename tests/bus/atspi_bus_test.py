@@ -11,6 +11,7 @@ bar's value, the "Save Settings" press) and checks the bytes that reach the game
 usage: atspi_bus_test.py <roder binary> <make-game-folder binary>
 Exits 77 (skipped) when a tool it needs is missing.
 """
+import functools
 import os
 import shutil
 import signal
@@ -171,14 +172,38 @@ def children(node):
     return [child for child in node if child is not None]
 
 
-def find(node, predicate):
+def gone(error):
+    """Whether an object read went away while it was read: the tree changed under the reading."""
+    return "No such object path" in str(error)
+
+
+def read_again_once(read):
+    """A reading of a tree that meets an object gone away while it reads (the program replaced
+    a part of the tree meanwhile, which a loaded machine makes likelier) reads the tree once
+    more, fresh from the bus; a second such failure stands."""
+    @functools.wraps(read)
+    def reading(node, *args):
+        try:
+            return read(node, *args)
+        except Exception as error:
+            if not gone(error):
+                raise
+            node.clearCache()
+            return read(node, *args)
+    return reading
+
+
+def find_in(node, predicate):
     if predicate(node):
         return node
     for child in children(node):
-        found = find(child, predicate)
+        found = find_in(child, predicate)
         if found is not None:
             return found
     return None
+
+
+find = read_again_once(find_in)
 
 
 def named(role, name):
@@ -341,6 +366,15 @@ GUNNER_ARCS = [
 
 
 def check_window(window, expected, problems, where):
+    found, told = read_window(window, expected, where)
+    problems.extend(told)
+    return found
+
+
+@read_again_once
+def read_window(window, expected, where):
+    """The window's controls by their label, and what in them differs from the expected."""
+    problems = []
     found = controls(window)
     unexpected = set(found) - {label for _, label, _, _, _ in expected}
     if unexpected:
@@ -393,7 +427,7 @@ def check_window(window, expected, problems, where):
         elif kind == "push button":
             if "Press" not in facts["actions"] and enabled is True:
                 say("no Press action: %r" % facts["actions"])
-    return found
+    return found, problems
 
 
 # ---- The program, worked through the bus.

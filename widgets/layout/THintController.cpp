@@ -93,6 +93,9 @@ bool THintController::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ToolTip:
         ShowHintFor(widget, static_cast<QHelpEvent*>(event)->globalPos());
+        // Taken only when a hint came: the toolkit then wakes the next tooltip at once, as it
+        // should after a hint, not after a rest on a spot without one.
+        event->setAccepted(m_window->isVisible());
         return true; // the toolkit's own tooltip never shows
     case QEvent::Enter: {
         const auto* enter = dynamic_cast<const QEnterEvent*>(event); // a bare Enter has no position
