@@ -165,10 +165,31 @@ void PrintTo(const TCloseCase& c, std::ostream* os)
 
 class TStartWindowCloseTest : public TRealProgramTest, public ::testing::WithParamInterface<TCloseCase> {};
 
+// The programs started while it lives get a library preloaded (after any preloaded already).
+struct TPreload {
+    explicit TPreload(const char* library) : before(qgetenv("LD_PRELOAD"))
+    {
+        qputenv("LD_PRELOAD", before.isEmpty() ? QByteArray(library) : before + ' ' + library);
+    }
+    ~TPreload()
+    {
+        if (before.isEmpty())
+            qunsetenv("LD_PRELOAD");
+        else
+            qputenv("LD_PRELOAD", before);
+    }
+    QByteArray before;
+};
+
 TEST_P(TStartWindowCloseTest, EndsTheProgramAsExitDoes)
 {
     const TCloseCase& c = GetParam();
-    Start(TDesktop::TOptions{c.windowManager, c.soundServer});
+    {
+        // Qt would quit by itself once its last window has closed; the program must end by
+        // its own request.
+        const TPreload noQuitOnLastWindow(RODER_NO_QUIT_ON_LAST_WINDOW);
+        Start(TDesktop::TOptions{c.windowManager, c.soundServer});
+    }
     if (!program)
         return;
     const TDesktop::TWindow window = WaitForWindow(c.window);

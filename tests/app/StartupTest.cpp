@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AppTestSupport.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -18,6 +20,7 @@
 #include "platform/Files.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"
+#include "services/TAppExit.h"
 #include "services/TMessageBoxes.h"
 #include "widgets/layout/THintController.h"
 
@@ -383,6 +386,52 @@ TEST_F(StartupTest, ClosingTheIntroOrTheWelcomeWindowEndsTheProgramAsExitDoes)
     world.log->events.clear();
     ASSERT_TRUE(shell->Welcome()->close());
     EXPECT_FALSE(shell->Welcome()->isVisible());
+    EXPECT_EQ(world.log->events, (QStringList{QStringLiteral("stop"), QStringLiteral("end")}));
+}
+
+// The same closes with the program's own end service, in the event loop, with Qt's quit after
+// the last window closes switched off: only the program's end request can end the loop.
+struct TLoggedEnd : IAppExit {
+    explicit TLoggedEnd(std::shared_ptr<test::EventLog> log) : log(std::move(log)) {}
+    void RequestEnd() override
+    {
+        log->events << QStringLiteral("end");
+        real.RequestEnd();
+    }
+    std::shared_ptr<test::EventLog> log;
+    TAppExit real;
+};
+
+TEST_F(StartupTest, ClosingAStartWindowEndsTheEventLoopByTheProgramsOwnRequest)
+{
+    synthetic::MakeSyntheticGameFolder(folder.Root());
+    world.services.appExit = std::make_shared<TLoggedEnd>(world.log);
+    struct TNoQuitOnLastWindow {
+        TNoQuitOnLastWindow() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+        ~TNoQuitOnLastWindow() { QGuiApplication::setQuitOnLastWindowClosed(was); }
+        bool was = QGuiApplication::quitOnLastWindowClosed();
+    } const noQuitOnLastWindow;
+    // The loop's result: 0 when the program ended it, 1 when it was still running after 5 s.
+    auto runUntilEnd = [](const std::function<void()>& close) {
+        QObject guard;
+        QTimer::singleShot(0, &guard, close);
+        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(1); });
+        return QCoreApplication::exec();
+    };
+
+    MakeShell(20);
+    shell->Start();
+    EXPECT_EQ(runUntilEnd([&] { shell->Intro()->close(); }), 0) << "closing the intro did not end the program";
+    EXPECT_EQ(world.log->events, QStringList{QStringLiteral("end")});
+
+    MakeShell(20);
+    shell->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->Welcome()->isVisible() && !shell->Intro()->isVisible(); }, 5000));
+    QCoreApplication::processEvents(); // the detection
+    ASSERT_TRUE(world.log->events.contains(QStringLiteral("play")));
+    world.log->events.clear();
+    EXPECT_EQ(runUntilEnd([&] { shell->Welcome()->close(); }), 0)
+        << "closing the welcome window did not end the program";
     EXPECT_EQ(world.log->events, (QStringList{QStringLiteral("stop"), QStringLiteral("end")}));
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,13 @@ QImage PaintedPicture(QWidget* window)
 // fresh pages of its kind come.
 TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
 {
+    // The shared pictures live for the process: earlier tests may have drawn them, or be
+    // drawing them still on the pool's thread. Let that end, let the copies go and count
+    // the drawings this run makes.
+    QThreadPool::globalInstance()->waitForDone();
+    for (int i = 0; i < PictureCount; ++i)
+        ForgetPicture(static_cast<TPicture>(i));
+    const auto before = PictureDrawsNow();
     RealShell rig;
     rig.shell->Start();
     EXPECT_FALSE(PaintedPicture(rig.shell->Intro()).isNull());
@@ -82,8 +90,9 @@ TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
     static_cast<void>(QTest::qWaitFor(
         [&] {
             const auto drawn = PictureDrawsNow();
-            return std::all_of(std::begin(ahead), std::end(ahead),
-                               [&](TPicture picture) { return drawn[static_cast<int>(picture)] >= 1; });
+            return std::all_of(std::begin(ahead), std::end(ahead), [&](TPicture picture) {
+                return drawn[static_cast<int>(picture)] - before[static_cast<int>(picture)] >= 1;
+            });
         },
         5000));
     // The drawing and painting ahead go one step per turn of the event loop, each step queuing
@@ -98,7 +107,7 @@ TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return turns == 8; }, 5000));
     const auto now = PictureDrawsNow();
     for (TPicture picture : ahead)
-        EXPECT_EQ(now[static_cast<int>(picture)], 1) << static_cast<int>(picture);
+        EXPECT_EQ(now[static_cast<int>(picture)] - before[static_cast<int>(picture)], 1) << static_cast<int>(picture);
 }
 
 TEST(Windows, ElevenWindowsAreMadeHiddenInTheirOrderWithTheirNames)

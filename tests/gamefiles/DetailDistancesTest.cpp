@@ -27,6 +27,7 @@ struct Inputs {
 };
 constexpr Inputs kDefaults{100, 100, 100, 2000};
 constexpr Inputs kRaised{150, 75, 120, 2500};
+constexpr Inputs kBoundary{150, 75, 120, 2700};
 
 // The seven written fields +40 to +64; distances absent when the record keeps them.
 struct Expected {
@@ -89,6 +90,59 @@ const std::vector<Row> kRows = {
     {kRaised, {20, 0, 4.0f, 4.0f}, {800, 800, 2700, kSame, 10}, "type 20 keeps distances"},
     {kRaised, {0x80000001u, 0, 4.0f, 4.0f}, {800, 800, 2700, kSame, 10}, "high bit: unsigned compare"},
     {kRaised, {2, 2, 4.0f, 4.0f}, {800, 3700, 8050, {{8050, 12075, 16100, 20125}}, 10}, "2/2 with AZ"},
+    // Every edge between the classes, worked by hand with AZ 150, FZ 75, OZ 120, S 2700 and
+    // both sizes 4.5, so that each class gives a value of its own:
+    //   B = trunc(sqrt(4.5 x ((4.5 x 2) x 2)) x 100) = trunc(sqrt(81) x 100) = 900; +60 = trunc(4.5 x 2.5) = 11.
+    //   Class step: aircraft zoom 900 x 1.5 + 2700 = 4050; objects zoom 900 x 1.2 + 2700 = 3780 (120 / 100
+    //   lies just above 1.2, and 1080 is the nearest value to the product, so no 1079); none: 900;
+    //   8/99: trunc(2700 x 1.5 + 500) = 4550.
+    //   Effects step, C / 3 x 0.75 + 2700: 4050 -> 1350 x 0.75 = 1012.5 -> 3712; 3780 -> 945 -> 3645;
+    //   900 -> 225 -> 2925; 4550 -> 1516.67 x 0.75 = 1137.5 -> 3837. C x 1.5 + 2700 (FZ / 50):
+    //   4050 -> 8775; 3780 -> 8370; 900 -> 4050.
+    //   Distances D, trunc(1.5 D), 2 D, trunc(2.5 D): 3712 -> 5568, 7424, 9280; 3645 -> 5467, 7290, 9112;
+    //   2925 -> 4387, 5850, 7312; 3837 -> 5755, 7674, 9592; 8775 -> 13162, 17550, 21937;
+    //   8370 -> 12555, 16740, 20925; 4050 -> 6075, 8100, 10125.
+    // Types: 0 to 3 aircraft zoom, 4 none, 5 to 9 objects zoom, 10 to 19 none, 20 on kept.
+    {kBoundary, {0, 0, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "type 0: aircraft zoom"},
+    {kBoundary, {3, 0, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "type 3: aircraft zoom"},
+    {kBoundary, {4, 0, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "type 4: no class step"},
+    {kBoundary, {5, 0, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "type 5: objects zoom"},
+    {kBoundary, {9, 0, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "type 9: objects zoom"},
+    {kBoundary, {10, 0, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "type 10: no class step"},
+    {kBoundary, {19, 0, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "type 19: written"},
+    {kBoundary, {20, 0, 4.5f, 4.5f}, {900, 900, 2925, kSame, 11}, "type 20: kept"},
+    {kBoundary, {0x80000000u, 0, 4.5f, 4.5f}, {900, 900, 2925, kSame, 11}, "type 2^31: kept"},
+    {kBoundary, {0xFFFFFFFFu, 0, 4.5f, 4.5f}, {900, 900, 2925, kSame, 11}, "type 2^32 - 1: kept"},
+    // Subtype 7 takes the aircraft zoom in 5 to 9 only; 8/8 only at type 8.
+    {kBoundary, {5, 7, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "5/7: aircraft zoom"},
+    {kBoundary, {9, 7, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "9/7: aircraft zoom"},
+    {kBoundary, {5, 6, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "5/6: objects zoom"},
+    {kBoundary, {5, 8, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "5/8: objects zoom"},
+    {kBoundary, {4, 7, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "4/7: no class step"},
+    {kBoundary, {10, 7, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "10/7: no class step"},
+    {kBoundary, {8, 8, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "8/8: aircraft zoom"},
+    {kBoundary, {7, 8, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "7/8: objects zoom"},
+    {kBoundary, {9, 8, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "9/8: objects zoom"},
+    // The 8/99 replacement: type 8 and subtype 99 both.
+    {kBoundary, {8, 99, 4.5f, 4.5f}, {900, 4550, 3837, {{3837, 5755, 7674, 9592}}, 11}, "8/99: S x AZ + 500"},
+    {kBoundary, {7, 99, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "7/99: objects zoom"},
+    {kBoundary, {9, 99, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "9/99: objects zoom"},
+    {kBoundary, {8, 98, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "8/98: objects zoom"},
+    {kBoundary, {8, 100, 4.5f, 4.5f}, {900, 3780, 3645, {{3645, 5467, 7290, 9112}}, 11}, "8/100: objects zoom"},
+    {kBoundary, {3, 99, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "3/99: aircraft zoom"},
+    // The FZ / 50 rule: subtype 2 at any type, or 13/1.
+    {kBoundary, {0, 2, 4.5f, 4.5f}, {900, 4050, 8775, {{8775, 13162, 17550, 21937}}, 11}, "0/2: FZ / 50"},
+    {kBoundary, {4, 2, 4.5f, 4.5f}, {900, 900, 4050, {{4050, 6075, 8100, 10125}}, 11}, "4/2: FZ / 50"},
+    {kBoundary, {5, 2, 4.5f, 4.5f}, {900, 3780, 8370, {{8370, 12555, 16740, 20925}}, 11}, "5/2: FZ / 50"},
+    {kBoundary, {19, 2, 4.5f, 4.5f}, {900, 900, 4050, {{4050, 6075, 8100, 10125}}, 11}, "19/2: FZ / 50"},
+    {kBoundary, {20, 2, 4.5f, 4.5f}, {900, 900, 4050, kSame, 11}, "20/2: FZ / 50, kept"},
+    {kBoundary, {0, 1, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "0/1: FZ / 100"},
+    {kBoundary, {0, 3, 4.5f, 4.5f}, {900, 4050, 3712, {{3712, 5568, 7424, 9280}}, 11}, "0/3: FZ / 100"},
+    {kBoundary, {13, 1, 4.5f, 4.5f}, {900, 900, 4050, {{4050, 6075, 8100, 10125}}, 11}, "13/1: FZ / 50"},
+    {kBoundary, {12, 1, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "12/1: FZ / 100"},
+    {kBoundary, {14, 1, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "14/1: FZ / 100"},
+    {kBoundary, {13, 0, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "13/0: FZ / 100"},
+    {kBoundary, {13, 3, 4.5f, 4.5f}, {900, 900, 2925, {{2925, 4387, 5850, 7312}}, 11}, "13/3: FZ / 100"},
 };
 
 bool SameInputs(const Inputs& a, const Inputs& b)
