@@ -76,8 +76,11 @@ for f in $qt_files; do
   listed "$f" || fail "SHA256SUMS does not list $f"
 done
 # Every .dsc file's tarballs are there and match it.
-(cd "$base/a" && for f in $qt_files; do [[ $f == *.dsc ]] && dscverify_files=$(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' "$f") &&
-  sha256sum --check --strict --quiet <<<"$dscverify_files"; done) || fail "Qt's source files do not match their .dsc"
+for f in $qt_files; do
+  [[ $f == *.dsc ]] || continue
+  (cd "$base/a" && awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' "$f" |
+    sha256sum --check --strict) || fail "Qt's source files do not match $f"
+done
 
 # --- the resources of roder.exe, read back from the file ------------------------------------------
 exe=$top/roder.exe
