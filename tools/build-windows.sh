@@ -27,7 +27,7 @@ bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-to
 
 # --- static Qt, GoogleTest ---------------------------------------------------------------
 if [[ -n ${RODER_QT_PREFIX:-} ]]; then
-  qt=$RODER_QT_PREFIX
+  qt=$(cd "$RODER_QT_PREFIX" && pwd)
   step "Qt for Windows: $qt"
 else
   step "static Qt for Windows"
