@@ -74,6 +74,7 @@ done
 for f in $qt_files; do
   [[ -s $base/a/$f ]] || fail "the notices name $f, which is not beside the archives"
   listed "$f" || fail "SHA256SUMS does not list $f"
+  grep -qF "\`$f\`" "$repo/README.md" || fail "README.md does not name $f among the files of a release"
 done
 # Every .dsc file's tarballs are there and match it.
 for f in $qt_files; do
