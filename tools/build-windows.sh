@@ -27,7 +27,7 @@ bash "$repo/tools/ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-to
 
 # --- static Qt, GoogleTest ---------------------------------------------------------------
 if [[ -n ${RODER_QT_PREFIX:-} ]]; then
-  qt=$RODER_QT_PREFIX
+  qt=$(cd "$RODER_QT_PREFIX" && pwd)
   step "Qt for Windows: $qt"
 else
   step "static Qt for Windows"
@@ -41,8 +41,16 @@ fi
 
 # --- the project -------------------------------------------------------------------------
 step "configure"
+# A build folder configured against another Qt keeps that Qt's package folders in its
+# cache and would link it: such a folder is configured afresh.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+fresh=()
+if [[ -f $build/CMakeCache.txt ]] && [[ $(cached CMAKE_TOOLCHAIN_FILE) != "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ||
+  $(cached Qt6Core_DIR) != "$qt/lib/cmake/Qt6Core" ]]; then
+  fresh=(--fresh)
+fi
 # Tests are listed when ctest runs them (PRE_TEST), so the build never starts Wine.
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake "${fresh[@]}" -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
   -DGTest_DIR="$build/gtest/lib/cmake/GTest" -DRODER_SMOKE_PROGRAM="${RODER_SMOKE_PROGRAM:-}" \
