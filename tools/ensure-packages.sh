@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libpulse-dev
+  qt6-base-dev libgl-dev libpulse-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio openbox
