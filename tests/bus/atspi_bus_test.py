@@ -243,58 +243,121 @@ def act(node, name):
 
 
 # ---- What each window shows, read from the synthetic game folder.
-# (kind, label, hint or the start of it ("" for none), what it holds, enabled: True, False or
-# HIDDEN, not showing). A text holds the start of its text.
+# (kind, label, hint ("" for none), what it holds, enabled: True, False or HIDDEN, not
+# showing). A text holds its whole text, or its first line where that is all there is to know.
 
 HIDDEN = "hidden"
 
-GRAPHICS = [
-    ("combo box", "Game Mode", "Choose the rendering engine", "Glide/OpenGlide", True),
-    ("spin button", "Sight Range", "Sets the minumum range", 2000, True),
-    ("spin button", "Zoom Aircraft", "Changes the details display distances for aircraft", 100, True),
-    ("spin button", "Zoom Effects", "Changes the details display distances for game effects", 100, True),
-    ("spin button", "Zoom Objects", "Changes the details display distances for ground objects", 100, True),
-    ("spin button", "Terrain Detail", "Distance at which terrain polygons", 100, True),
-    ("spin button", "Terrain Range", "Sets \"fog\" distance over terrain", 100, True),
-    ("spin button", "Object Range", "Determines the distance at which ground objects", 90, True),
-    ("spin button", "Aircraft Range", "Determines the distance at which aircraft", 110, True),
-    ("combo box", "Game Resolution", "Choose the display resolution", "1024 x 768", True),
-    ("check box", "Reduced Combat Detail", "Reduces the viewing distance", False, True),
-    ("check box", "Custom Textures On", "Check this box to see all of the new textures", True, True),
-    ("spin button", "Ground Density", "", 100, True),  # its hint is for multiplayer only
-    ("check box", "Max Detail On", "Check this to show the highest level", True, True),
-    ("check box", "Weather On", "Turns on the layered clouds.", True, True),
-    ("check box", "Clouds On", "Turns on clouds.", True, True),
-    ("check box", "Shadows On", "Turns on ground shadows.", True, True),
-    ("check box", "Prop On", "Shows the animated transparent prop effect.", True, True),
-    ("check box", "Low Resolution Terrain Tiles", "Forces game to use the larger terrain tiles.", False, True),
-    ("push button", "Save Settings", "Press to save your Graphics Settings.", None, True),
+
+class FirstLine(str):
+    """A text known by its first line only."""
+
+
+GRAPHICS_HINTS = {
+    "Game Mode": "Choose the rendering engine best supported by your hardware. Glide/OpenGlide requires a 3dfx card "
+                 "or the OpenGlide wrapper loaded. These will produce the best graphics.",
+    "Game Resolution": "Choose the display resolution for the flight portion of the game. Higher resolutions may not "
+                       "be supported by your video card.",
+    "Sight Range": "Sets the minumum range for the display of the max detail models. All \"Zoom\" settings and actual "
+                   "object size effect final display distance.",
+    "Zoom Aircraft": "Changes the details display distances for aircraft and balloons.",
+    "Zoom Effects": "Changes the details display distances for game effects (flak, smoke, etc.).",
+    "Zoom Objects": "Changes the details display distances for ground objects.",
+    "Terrain Detail": "Distance at which terrain polygons are filled with textures. Can be set above 100, but display "
+                      "errors can occur.",
+    "Terrain Range": "Sets \"fog\" distance over terrain. Can be set above 100, but display errors can occur.",
+    "Object Range": "Determines the distance at which ground objects are drawn in detail. Can be set above 100, but "
+                    "display errors can occur.",
+    "Aircraft Range": "Determines the distance at which aircraft are drawn in detail. Can be set above 100, but "
+                      "display errors can occur.",
+    "Ground Density": "Lowering this setting removes objects from the game to increase frame rates. Raise it only if "
+                      "you have a killer CPU(2Ghz+). Setting in MMP may crash game.",
+    "Max Detail On": "Check this to show the highest level of model detail. Turning off will boost frame rates.",
+    "Weather On": "Turns on the layered clouds.",
+    "Clouds On": "Turns on clouds.",
+    "Shadows On": "Turns on ground shadows. Setting this to off can greatly improve frame rate for little visual "
+                  "impact.",
+    "Prop On": "Shows the animated transparent prop effect. Setting to off may boost frame rate a bit.",
+    "Reduced Combat Detail": "Reduces the viewing distance in the game during combat to boost frame rate. A good idea.",
+    "Custom Textures On": "Check this box to see all of the new textures for aircraft. Isn't that why you got this "
+                          "add-on?",
+    "Low Resolution Terrain Tiles": "Forces game to use the larger terrain tiles. Setting to on will boost frame "
+                                    "rate.",
+    "Save Settings": "Press to save your Graphics Settings.",
+}
+
+
+# The graphics page's controls, with what each holds and whether it is enabled, in single player
+# and in multiplayer (each with its own preferences file).
+GRAPHICS_ROWS = [
+    ("combo box", "Game Mode", ("Glide/OpenGlide", True), ("Direct Draw", True)),
+    ("spin button", "Sight Range", (2000, True), (2000, True)),
+    ("spin button", "Zoom Aircraft", (100, True), (100, True)),
+    ("spin button", "Zoom Effects", (100, True), (100, True)),
+    ("spin button", "Zoom Objects", (100, True), (100, True)),
+    ("spin button", "Terrain Detail", (100, True), (80, True)),
+    ("spin button", "Terrain Range", (100, True), (70, True)),
+    ("spin button", "Object Range", (90, True), (60, True)),
+    ("spin button", "Aircraft Range", (110, True), (120, True)),
+    ("combo box", "Game Resolution", ("1024 x 768", True), ("800 x 600", True)),
+    # Off with Direct Draw, keeping what the file holds.
+    ("check box", "Reduced Combat Detail", (False, True), (True, False)),
+    ("check box", "Custom Textures On", (True, True), (False, True)),
+    ("spin button", "Ground Density", (100, True), (50, True)),
+    ("check box", "Max Detail On", (True, True), (False, True)),
+    ("check box", "Weather On", (True, True), (False, True)),
+    ("check box", "Clouds On", (True, True), (None, HIDDEN)),
+    ("check box", "Shadows On", (True, True), (False, True)),
+    ("check box", "Prop On", (True, True), (False, True)),
+    ("check box", "Low Resolution Terrain Tiles", (False, True), (True, True)),
+    ("push button", "Save Settings", (None, True), (None, True)),
 ]
+
+
+def graphics_page(single):
+    # In single player "Ground Density" has no hint: its hint is for multiplayer only.
+    hints = dict(GRAPHICS_HINTS, **{"Ground Density": ""}) if single else GRAPHICS_HINTS
+    return [(kind, label, hints[label]) + (alone if single else multi) for kind, label, alone, multi in GRAPHICS_ROWS]
+
+
+GRAPHICS = graphics_page(True)
 
 GAMEPLAY = [
     ("check box", "Vulnerable", "Your plane can be damaged.", False, True),
     ("check box", "Limited Ammo", "Your plane carries a historical amount of ammo.", True, True),
     ("check box", "Limited Fuel", "Your plane carries a historical amount of fuel.", False, True),
-    ("check box", "G Effects On", "Gravity effects your aircraft", True, True),
+    ("check box", "G Effects On", "Gravity effects your aircraft and can cause damage.", True, True),
     ("check box", "Collisions", "Your plane can be damaged by striking other objects.", True, True),
-    ("check box", "Stalls", "Aircraft can stall", True, True),
-    ("check box", "Sun Glare", "You can be \"blinded\"", False, True),
-    ("check box", "Gun Jams", "Your guns can overheat and jam.", True, True),
-    ("check box", "Torque Effects On", "Rotory engined aircraft", True, True),
-    ("spin button", "Enemy AI%", "This setting and Score Mult", 100, True),
-    ("spin button", "Score Mult%", "This setting and Enemy AI", 100, True),
-    ("push button", "Map Icon Settings", "Click to set default Map Icon Settings", None, True),
-    ("combo box", "Flight Model", "This gives you the ability to set the flight model.", "Authentic", True),
-    ("combo box", "Force Feedback", "Choose the Force Feedback mode", "Microsoft", True),
-    ("spin button", "GG Base", "Initial aim for the ground gunner.", 30, True),
-    ("spin button", "GG Convergence", "How quickly the ground gunner homes in", 1000, True),
-    ("spin button", "GG Noise", "Jitter in the ground gunners aim.", 700, True),
-    ("spin button", "TG Base", "Initial aim for the tail gunner.", 12, True),
+    ("check box", "Stalls", "Aircraft can stall under certain flight conditions.", True, True),
+    ("check box", "Sun Glare", "You can be \"blinded\" by the suns glare. Off will improve frame rate on most video "
+     "cards.", False, True),
+    ("check box", "Gun Jams", "Your guns can overheat and jam. Clear by hitting the \"U\" key.", True, True),
+    ("check box", "Torque Effects On", "Rotory engined aircraft will respond with gyroscopic behavior when flown.",
+     True, True),
+    ("spin button", "Enemy AI%", "This setting and Score Mult can be adjusted to improve the aggressiveness of the AI "
+     "by setting greater then 100. The downside is an inflation effect on mission scores.", 100, True),
+    ("spin button", "Score Mult%", "This setting and Enemy AI can be adjusted to improve the aggressiveness of the AI "
+     "by setting greater then 100. The downside is an inflation effect on mission scores.", 100, True),
+    ("push button", "Map Icon Settings", "Click to set default Map Icon Settings for the briefing map.", None, True),
+    ("combo box", "Flight Model", "This gives you the ability to set the flight model. If Authentic is too much try "
+     "reducing this setting.", "Authentic", True),
+    ("combo box", "Force Feedback", "Choose the Force Feedback mode that best reflects your hardware. This feature was "
+     "added without testing and may not work. So let me know.", "Microsoft", True),
+    ("spin button", "GG Base", "Initial aim for the ground gunner. Lower number indicates a higher initial accuracy.",
+     30, True),
+    ("spin button", "GG Convergence", "How quickly the ground gunner homes in on the target. Lower is faster.", 1000,
+     True),
+    ("spin button", "GG Noise", "Jitter in the ground gunners aim. Lower value is less spray.", 700, True),
+    ("spin button", "TG Base", "Initial aim for the tail gunner. Lower number indicates a higher initial accuracy.",
+     12, True),
     ("spin button", "TG Convergence", "", 1300, True),
-    ("spin button", "TG Noise", "Jitter in the tail gunners aim.", 240, True),
-    ("spin button", "Panic Chance", "This is a X in 100,000 chance", 160, True),
-    ("spin button", "Panic Time", "This is  X/100 seconds", 140, True),
-    ("spin button", "Bullet Mass Factor", "Sets the effective mass of the bullet", 2, True),
+    ("spin button", "TG Noise", "Jitter in the tail gunners aim. Lower value is less spray.", 240, True),
+    ("spin button", "Panic Chance", "This is a X in 100,000 chance that the pilot will panic and freeze when shot at. "
+     "Not sure this one works in game.", 160, True),
+    ("spin button", "Panic Time", "This is  X/100 seconds of time that the pilot will panic and freeze. Not sure this "
+     "one works in game.", 140, True),
+    ("spin button", "Bullet Mass Factor", "Sets the effective mass of the bullet for damage calculations. Higher means "
+     "more impact energy. Lower for a more historical feel.", 2, True),
     ("push button", "Save Settings", "Press to save Gameplay Settings.", None, True),
 ]
 
@@ -320,8 +383,10 @@ FLY_NOW = [
     ("combo box", "Enemy AI", "Rough measure of the enemies skill.", "Veteran", True),
     ("combo box", "Season", "Choose the time of year.", "Summer", True),
     ("combo box", "Weather Conditions", "Choose the sky conditions.", "Partly Cloudy", True),
-    ("combo box", "Time of Day", "Choose the hour of the day", "1200 Hours", True),
-    ("combo box", "Activation Interval", "Choose how many minutes before a new enemy", "Every 2 Minutes", True),
+    ("combo box", "Time of Day", "Choose the hour of the day based on a 24 hour clock.\n12 is Noon.", "1200 Hours",
+     True),
+    ("combo box", "Activation Interval", "Choose how many minutes before a new enemy appears.", "Every 2 Minutes",
+     True),
     ("push button", "Save Settings", "Press to save your Fly Now Settings.", None, True),
 ]
 
@@ -347,19 +412,25 @@ MISSIONS = [("text", "%s %s" % (kind, side), "", "%.2f" % share, editable)
     ("push button", "Save Settings", "Press to save Super Secret Settings.", None, True),
 ]
 
+LOWEST = "Lowest angle in degrees the gun can vertically elevate. 0 degrees being inline to fuselage."
+HIGHEST = "Highest angle in degrees gun can vertically elevate. 90 degrees being straight up."
+MASK = "Elevation in degrees where the gun interferes with the rudder or nose of the aircraft (based on location)."
 GUNNER_ARCS = [
     ("spin button", "Engaging Range", "Range gunners will open fire at.", 1250, True),
-    ("spin button", "Rear Mount Min Elevation", "Lowest angle in degrees", -20, True),
-    ("spin button", "Rear Mount Max Elevation", "Highest angle in degrees", 75, True),
-    ("spin button", "Rear Mount Min Azimuth", "Start of rotation arc.", 110, True),
-    ("spin button", "Rear Mount Max Azimuth", "End of rotation arc. 0 degrees being at the nose", 200, True),
-    ("spin button", "Rear Mount Mask Altitude", "Elevation in degrees where the gun interferes", -15, True),
-    ("spin button", "Front Mount Min Elevation", "Lowest angle in degrees", -60, True),
-    ("spin button", "Front Mount Max Elevation", "Highest angle in degrees", 80, True),
-    ("spin button", "Front Mount Max Azimuth", "End of rotation arc. 0 degrees at the nose (default", 100, True),
-    ("spin button", "Front Mount Mask Altitude", "Elevation in degrees where the gun interferes", -20, True),
-    ("spin button", "Tunnel Mount Min Elevation", "Lowest angle in degrees", -45, True),
-    ("text", "Warning", "", "Warning! Using this can corrupt your baron exe", True),
+    ("spin button", "Rear Mount Min Elevation", LOWEST, -20, True),
+    ("spin button", "Rear Mount Max Elevation", HIGHEST, 75, True),
+    ("spin button", "Rear Mount Min Azimuth", "Start of rotation arc. 0 degrees being at the nose and 180 degrees at "
+     "the tail of the aircraft.", 110, True),
+    ("spin button", "Rear Mount Max Azimuth", "End of rotation arc. 0 degrees being at the nose and 180 degrees at "
+     "the tail of the aircraft.", 200, True),
+    ("spin button", "Rear Mount Mask Altitude", MASK, -15, True),
+    ("spin button", "Front Mount Min Elevation", LOWEST, -60, True),
+    ("spin button", "Front Mount Max Elevation", HIGHEST, 80, True),
+    ("spin button", "Front Mount Max Azimuth", "End of rotation arc. 0 degrees at the nose (default start of arc) and "
+     "180 degrees at the tail of the aircraft.", 100, True),
+    ("spin button", "Front Mount Mask Altitude", MASK, -20, True),
+    ("spin button", "Tunnel Mount Min Elevation", LOWEST, -45, True),
+    ("text", "Warning", "", "Warning! Using this can corrupt your baron exe on a non-English version.", True),
     ("push button", "QRX Defaults", "", None, True),
     ("push button", "Save Settings", "", None, True),
 ]
@@ -389,7 +460,7 @@ def read_window(window, expected, where):
         say = lambda what: problems.append("%s: %s %r: %s" % (where, kind, label, what))
         if facts["role"] != kind:
             say("role %r" % facts["role"])
-        if not facts["description"].startswith(hint) or (hint == "" and facts["description"] != ""):
+        if facts["description"] != hint:
             say("hint %r" % facts["description"])
         if facts["showing"] != (enabled is not HIDDEN) or (enabled is not HIDDEN and facts["enabled"] != enabled):
             say("enabled %r, showing %r" % (facts["enabled"], facts["showing"]))
@@ -422,7 +493,8 @@ def read_window(window, expected, where):
             if facts["value"] != holds:
                 say("value %r" % facts["value"])
         elif kind == "text":
-            if holds is not None and not (facts["text"] or "").startswith(holds):
+            text = facts["text"] or ""
+            if holds is not None and (text.split("\n")[0] if isinstance(holds, FirstLine) else text) != holds:
                 say("text %r" % facts["text"])
         elif kind == "push button":
             if "Press" not in facts["actions"] and enabled is True:
@@ -501,10 +573,10 @@ class Program:
         return wait_for("the page " + title, shown)
 
     def dismiss_message(self, text):
-        box = self.window(lambda window: find(window, lambda node: text in node.name) is not None,
+        box = self.window(lambda window: find(window, lambda node: node.name == text) is not None,
                           "the message " + text)
         act(find(box, named("push button", "OK")), "Press")
-        wait_for("the message gone", lambda: self.refresh() or find(self.app, lambda n: text in n.name) is None)
+        wait_for("the message gone", lambda: self.refresh() or find(self.app, lambda n: n.name == text) is None)
 
     def click(self, node, environment, clicks, at_left=False):
         """Through the display server, on the main panel."""
@@ -595,7 +667,7 @@ def choose(list_node, item):
 
 def welcome_and_panel(session, single):
     welcome = session.program.window_with("push button", "QRX Single Player")
-    check_window(welcome, [("text", "Welcome", "", "Welcome to the Korvane Control Panel!", True),
+    check_window(welcome, [("text", "Welcome", "", FirstLine("Welcome to the Korvane Control Panel!"), True),
                            ("push button", "QRX Single Player", "", None, True),
                            ("push button", "QRX Multi Player", "", None, True)], session.problems, "welcome")
     act(find(welcome, named("push button", "QRX Single Player" if single else "QRX Multi Player")), "Press")
@@ -633,7 +705,7 @@ def graphics(session):
     wait_for("the typed text read back", lambda: terrain.queryText().getText(0, -1) == "57")
     resolution = found["Game Resolution"][0]
     choose(resolution, "  1600 x 900")
-    program.dismiss_message("Some of these resolutions may be incompatible")
+    program.dismiss_message("Some of these resolutions may be incompatible with the video mode and/or drivers")
     wait_for("the chosen resolution told", lambda: program.refresh() or resolution.name == "1600 x 900")
     chosen = [item.name for item in children(items_of(resolution)) if item.getState().contains(pyatspi.STATE_SELECTED)]
     if chosen != ["  1600 x 900"]:
@@ -745,29 +817,7 @@ def gameplay_and_windows(session):
 
 SECTIONS = (graphics, sound_and_missions, fly_now, gameplay_and_windows)
 
-MULTI_GRAPHICS = [
-    ("combo box", "Game Mode", "Choose the rendering engine", "Direct Draw", True),
-    ("spin button", "Sight Range", "Sets the minumum range", 2000, True),
-    ("spin button", "Zoom Aircraft", "Changes the details display distances for aircraft", 100, True),
-    ("spin button", "Zoom Effects", "Changes the details display distances for game effects", 100, True),
-    ("spin button", "Zoom Objects", "Changes the details display distances for ground objects", 100, True),
-    ("spin button", "Terrain Detail", "Distance at which terrain polygons", 80, True),
-    ("spin button", "Terrain Range", "Sets \"fog\" distance over terrain", 70, True),
-    ("spin button", "Object Range", "Determines the distance at which ground objects", 60, True),
-    ("spin button", "Aircraft Range", "Determines the distance at which aircraft", 120, True),
-    ("combo box", "Game Resolution", "Choose the display resolution", "800 x 600", True),
-    # Off with Direct Draw, keeping what the file holds.
-    ("check box", "Reduced Combat Detail", "Reduces the viewing distance", True, False),
-    ("check box", "Custom Textures On", "Check this box to see all of the new textures", False, True),
-    ("spin button", "Ground Density", "Lowering this setting removes objects", 50, True),
-    ("check box", "Max Detail On", "Check this to show the highest level", False, True),
-    ("check box", "Weather On", "Turns on the layered clouds.", False, True),
-    ("check box", "Clouds On", "Turns on clouds.", None, HIDDEN),
-    ("check box", "Shadows On", "Turns on ground shadows.", False, True),
-    ("check box", "Prop On", "Shows the animated transparent prop effect.", False, True),
-    ("check box", "Low Resolution Terrain Tiles", "Forces game to use the larger terrain tiles.", True, True),
-    ("push button", "Save Settings", "Press to save your Graphics Settings.", None, True),
-]
+MULTI_GRAPHICS = graphics_page(False)
 
 
 def multiplayer_graphics(session):
