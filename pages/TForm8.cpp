@@ -1,6 +1,5 @@
 #include "pages/TForm8.h"
 
-#include "gamefiles/TPrefsFile.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/controls/DesignSize.h"
@@ -16,30 +15,28 @@ namespace roder {
 
 namespace {
 
-struct TIconRow {
+struct TIcon {
     const char* box;
     const char* label;
+    const char* kind;
     QPoint boxPlace;
 };
 
 // Box k (from 0) holds bit k of the mask.
-const TIconRow kIcons[TForm8::BoxCount] = {
-    {"LMDCheckBox1", "German Airfields", {56, 72}},
-    {"LMDCheckBox2", "Allied Airfields", {56, 122}},
-    {"LMDCheckBox3", "German Supply Centers", {56, 171}},
-    {"LMDCheckBox4", "Allied Supply Centers", {56, 221}},
-    {"LMDCheckBox5", "German Infantry Units", {56, 270}},
-    {"LMDCheckBox6", "Allied Infantry Units", {56, 320}},
-    {"LMDCheckBox7", "Rail Stations", {512, 72}},
-    {"LMDCheckBox8", "Factories", {512, 122}},
-    {"LMDCheckBox9", "Bridges", {512, 171}},
-    {"LMDCheckBox10", "Way Points", {512, 221}},
-    {"LMDCheckBox11", "Villages", {512, 270}},
-    {"LMDCheckBox12", "Towns", {512, 320}},
+const TIcon kIcons[TForm8::BoxCount] = {
+    {"LMDCheckBox1", "LMDCheckBox1Label", "German Airfields", {56, 72}},
+    {"LMDCheckBox2", "LMDCheckBox2Label", "Allied Airfields", {56, 122}},
+    {"LMDCheckBox3", "LMDCheckBox3Label", "German Supply Centers", {56, 171}},
+    {"LMDCheckBox4", "LMDCheckBox4Label", "Allied Supply Centers", {56, 221}},
+    {"LMDCheckBox5", "LMDCheckBox5Label", "German Infantry Units", {56, 270}},
+    {"LMDCheckBox6", "LMDCheckBox6Label", "Allied Infantry Units", {56, 320}},
+    {"LMDCheckBox7", "LMDCheckBox7Label", "Rail Stations", {512, 72}},
+    {"LMDCheckBox8", "LMDCheckBox8Label", "Factories", {512, 122}},
+    {"LMDCheckBox9", "LMDCheckBox9Label", "Bridges", {512, 171}},
+    {"LMDCheckBox10", "LMDCheckBox10Label", "Way Points", {512, 221}},
+    {"LMDCheckBox11", "LMDCheckBox11Label", "Villages", {512, 270}},
+    {"LMDCheckBox12", "LMDCheckBox12Label", "Towns", {512, 320}},
 };
-
-// Bits 12 to 15 have no box; they are the game's and pass through every save as read.
-constexpr std::uint16_t kBoxBits = 0x0FFF;
 
 } // namespace
 
@@ -51,18 +48,25 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     new TBackgroundPicture(TPicture::MapIcons, this);
     MakeLabel(this, "LMDLabel22", QStringLiteral("Map Icon Settings"), {272, 10}, 27);
 
+    // Bits 12 to 15 have no box; they are the game's and pass through every save as read.
+    std::vector<TSetting> rows;
     for (int k = 0; k < BoxCount; ++k) {
-        const TIconRow& row = kIcons[k];
-        const QString label = QString::fromLatin1(row.label);
-        const int labelLeft = row.boxPlace.x() < 512 ? 91 : 548;
-        TLabel* caption =
-            MakeLabel(this, (std::string(row.box) + "Label").c_str(), label, {labelLeft, row.boxPlace.y()});
-        caption->SetOpaque(true);
-        m_boxes[static_cast<std::size_t>(k)] =
-            MakeCheckBox(this, row.box, QRect(row.boxPlace, QSize(28, 27)), 25, label, QString());
-        // Every toggle but the load's: mouse, keyboard and assistive technology alike.
-        Connect(m_boxes[static_cast<std::size_t>(k)], &TCheckBox::toggled, &TForm8::LMDCheckBox1Change);
+        const TIcon& icon = kIcons[k];
+        const int labelLeft = icon.boxPlace.x() < 512 ? 91 : 548;
+        rows.push_back({icon.box,
+                        Box(&m_boxes[static_cast<std::size_t>(k)], 25),
+                        {.name = icon.label,
+                         .text = QString::fromLatin1(icon.kind),
+                         .place = {labelLeft, icon.boxPlace.y()},
+                         .opaque = true},
+                        QRect(icon.boxPlace, QSize(28, 27)),
+                        PrefsBit(MaskOffset, k),
+                        QString()});
     }
+    m_settings = TSettingTable(this, rows);
+    // Every toggle but the load's: mouse, keyboard and assistive technology alike.
+    for (TCheckBox* box : m_boxes)
+        Connect(box, &TCheckBox::toggled, &TForm8::LMDCheckBox1Change);
 
     auto* note = new TMemo(this);
     note->setObjectName(QStringLiteral("LMDMemo1"));
@@ -80,9 +84,9 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 
     m_mask = MakeLabel(this, "sl1", QString(), {80, 480}, 19, TTextShadow::None);
     m_mask->hide();
-    // Every box is ticked before the first load; the mask says so too, so a save after a
+    // Every box is ticked before the first load; the mask says so too, and a save after a
     // failed first load writes what the boxes show.
-    SetCurrentMask(kBoxBits);
+    ShowMask();
 
     SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     EnableProportionalScaling(kDesignSize);
@@ -91,41 +95,29 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 
 std::uint16_t TForm8::CurrentMask() const
 {
-    return static_cast<std::uint16_t>(m_mask->text().toUInt() & 0xFFFFu);
+    return m_settings.Bits(MaskOffset);
 }
 
-void TForm8::SetCurrentMask(std::uint16_t mask)
+void TForm8::ShowMask()
 {
-    m_mask->setText(QString::number(mask));
+    m_mask->setText(QString::number(CurrentMask()));
 }
 
 void TForm8::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    const std::uint16_t word = prefs.ReadUInt16(MaskOffset);
-    SetCurrentMask(word);
     // Setting the boxes runs as the load: the change rule does not run.
-    for (int k = 0; k < BoxCount; ++k)
-        m_boxes[static_cast<std::size_t>(k)]->setChecked((word >> k) & 1u);
-    prefs.Close();
+    m_settings.Load(*m_context.install);
+    ShowMask();
 }
 
 void TForm8::LMDCheckBox1Change()
 {
-    auto mask = static_cast<std::uint16_t>(CurrentMask() & ~kBoxBits);
-    for (int k = 0; k < BoxCount; ++k)
-        if (m_boxes[static_cast<std::size_t>(k)]->isChecked())
-            mask |= static_cast<std::uint16_t>(1u << k);
-    SetCurrentMask(mask);
+    ShowMask();
 }
 
 void TForm8::LMDButton1Click()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    prefs.WriteUInt16(MaskOffset, CurrentMask());
-    prefs.Close();
+    m_settings.Save(*m_context.install);
 }
 
 } // namespace roder

@@ -67,21 +67,13 @@ constexpr int RightBlockLabelRight = 565;
 const QColor TotalGreen{0, 128, 0};
 const QColor TotalRed{255, 0, 0};
 
-TEdit* MakeEdit(QWidget* window, const QString& name, const QRect& place, const QString& text)
+TEdit* MakeTotal(QWidget* window, const char* name, const QRect& place)
 {
-    auto* edit = Place<TEdit>(window, name.toLatin1().constData(), place);
+    auto* edit = Place<TEdit>(window, name, place);
     edit->setFont(ArialFont(16));
     edit->SetCentered(true);
-    edit->setText(text);
+    edit->setText(QStringLiteral("0.0"));
     return edit;
-}
-
-// Row labels end at a fixed x and sit centred on their row of edits.
-void MakeRowLabel(QWidget* window, const char* name, const QString& text, int right, int rowTop)
-{
-    TLabel* label = MakeLabel(window, name, text, {});
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->move(right - label->width(), rowTop + (EditSize.height() - label->height()) / 2);
 }
 
 TLabel* MakeMaroonLabel(QWidget* window, const char* name, const QString& text, QPoint place)
@@ -127,27 +119,39 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
     MakeLabel(this, "LMDLabel5", QStringLiteral("German"), {576, 42});
     MakeLabel(this, "LMDLabel6", QStringLiteral("Allies"), {680, 42});
 
+    // Loaded and saved entry by entry, German before Allies.
+    const TFloatText valueText{[this](float value) { return MissionValueText(value, m_decimalPoint); },
+                               [this](const QString& text) { return ParseMissionValue(text, m_decimalPoint); }};
+    std::vector<QByteArray> names;
+    names.reserve(EditCount); // the rows point into it
+    std::vector<TSetting> rows;
     for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
         const TMissionEntry& entry = MissionEntries[i];
         const QString type = QString::fromLatin1(entry.type);
-        const int right = i < 7 ? LeftBlockLabelRight : RightBlockLabelRight;
-        MakeRowLabel(this, entry.label, type, right, entry.germanAt.y());
-        const auto place = [&](int number, QPoint at, const QString& side) {
-            TEdit* edit =
-                MakeEdit(this, QStringLiteral("LMDEdit%1").arg(number), QRect(at, EditSize), QStringLiteral("0"));
-            edit->setEnabled(entry.editable);
-            Describe(edit, type + QLatin1Char(' ') + side);
-            m_edits[number - 1] = edit;
+        const auto row = [&](int number, QPoint at, std::uint32_t offset, TLabelSpec label) {
+            names.push_back(QStringLiteral("LMDEdit%1").arg(number).toLatin1());
+            rows.push_back({names.back().constData(), NumberEdit(&m_edits[number - 1], valueText, QStringLiteral("0")),
+                            std::move(label), QRect(at, EditSize), ExeFloat(offset), QString()});
         };
-        place(entry.germanEdit, entry.germanAt, QStringLiteral("German"));
-        place(entry.alliesEdit, entry.alliesAt, QStringLiteral("Allies"));
+        // The row's label ends at a fixed x, centred on its edits.
+        row(entry.germanEdit, entry.germanAt, GermanOffset(i),
+            {.name = entry.label,
+             .text = type,
+             .place = {i < 7 ? LeftBlockLabelRight : RightBlockLabelRight, entry.germanAt.y()},
+             .anchor = TLabelAnchor::RightEnd,
+             .accessibleName = type + QStringLiteral(" German")});
+        row(entry.alliesEdit, entry.alliesAt, AlliesOffset(i), Named(type + QStringLiteral(" Allies")));
     }
+    m_settings = TSettingTable(this, rows);
+    for (const TMissionEntry& entry : MissionEntries)
+        for (int number : {entry.germanEdit, entry.alliesEdit})
+            Edit(number)->setEnabled(entry.editable);
 
     MakeMaroonLabel(this, "LMDLabel19", QStringLiteral("German"), {304, 426});
     MakeMaroonLabel(this, "LMDLabel20", QStringLiteral("Allies"), {408, 426});
     MakeMaroonLabel(this, "LMDLabel21", QStringLiteral("Total"), {237, 449});
-    m_totalGerman = MakeEdit(this, QStringLiteral("LMDEdit29"), QRect(311, 448, 73, 25), QStringLiteral("0.0"));
-    m_totalAllies = MakeEdit(this, QStringLiteral("LMDEdit30"), QRect(407, 448, 73, 25), QStringLiteral("0.0"));
+    m_totalGerman = MakeTotal(this, "LMDEdit29", QRect(311, 448, 73, 25));
+    m_totalAllies = MakeTotal(this, "LMDEdit30", QRect(407, 448, 73, 25));
     for (TEdit* total : {m_totalGerman, m_totalAllies}) {
         total->setReadOnly(true);
         total->setFocusPolicy(Qt::NoFocus);
@@ -208,39 +212,16 @@ void TForm5::Load()
 {
     if (!KnownBuild())
         return;
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-        const TMissionEntry& entry = MissionEntries[i];
-        Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(GermanOffset(i)), m_decimalPoint));
-        Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(AlliesOffset(i)), m_decimalPoint));
-    }
-    exe.Close();
+    m_settings.Load(*m_context.install);
     ApplyTotalsRule(true);
 }
 
 void TForm5::Save()
 {
-    // Every text is read before the first write, so a text that is no number never leaves
-    // the table half-written.
-    struct TField {
-        std::uint32_t offset;
-        float value;
-    };
-    std::array<TField, EditCount> fields{};
-    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-        const TMissionEntry& entry = MissionEntries[i];
-        fields[2 * i] = {GermanOffset(i), ParseMissionValue(Edit(entry.germanEdit)->text(), m_decimalPoint)};
-        fields[2 * i + 1] = {AlliesOffset(i), ParseMissionValue(Edit(entry.alliesEdit)->text(), m_decimalPoint)};
-    }
-    if (!KnownBuild())
-        return;
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (const TField& field : fields)
-        exe.WriteFloat32(field.offset, field.value);
-    exe.Close();
-    ApplyTotalsRule(true);
+    // Every text is read before the build is checked and before the first write, so a text
+    // that is no number never leaves the table half-written.
+    if (m_settings.Save(*m_context.install, {.mayWrite = [this] { return KnownBuild(); }}))
+        ApplyTotalsRule(true);
 }
 
 void TForm5::ApplyTotalsRule(bool showErrors)

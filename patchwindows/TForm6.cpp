@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "patches/TExePatchFile.h"
 #include "widgets/forms/BuildGuard.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/controls/Describe.h"
@@ -35,20 +34,14 @@ const char* const MaxAzimuthHint =
 const char* const FrontMaxAzimuthHint = "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 "
                                         "degrees at the tail of the aircraft.";
 
-struct TGunnerRange {
-    double minimum;
-    double maximum;
-    double step;
-    double largeStep;
-};
-constexpr TGunnerRange EngagingRange{500, 2500, 5, 25};
-constexpr TGunnerRange Angle{-180, 360, 1, 10};
+constexpr TFloatSpinSpec EngagingRange{.minimum = 500, .maximum = 2500, .step = 5, .largeStep = 25};
+constexpr TFloatSpinSpec Angle{.minimum = -180, .maximum = 360, .step = 1, .largeStep = 10};
 
 struct TGunnerField {
     const char* control;
     std::uint32_t offset;
-    TGunnerRange range;
-    const char* defaultText;
+    TFloatSpinSpec range;
+    const char* defaultText; // the add-on's
     const char* group;
     const char* label; // null for the range, whose group head is its label
     const char* hint;
@@ -119,19 +112,23 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     for (const TGroup& group : Groups)
         MakeLabel(this, group.name, QString::fromLatin1(group.head), group.headAt, 21);
 
+    // The range shows its minimum, 500, and the angles 0 until the first load.
+    std::vector<TSetting> rows;
     for (std::size_t i = 0; i < GunnerFields.size(); ++i) {
         const TGunnerField& field = GunnerFields[i];
         const QString group = QString::fromLatin1(field.group);
-        const QString label = field.label ? QString::fromLatin1(field.label) : group;
-        MakeLabel(this, field.labelName, label, field.labelAt, field.label ? 19 : 21);
-
-        auto* spin = Place<TFloatSpinEdit>(this, field.control, field.place);
-        spin->setFont(ArialFont(16));
-        spin->SetRange(field.range.minimum, field.range.maximum);
-        spin->SetSteps(field.range.step, field.range.largeStep);
-        Describe(spin, field.label ? group + QLatin1Char(' ') + label : group, QString::fromLatin1(field.hint));
-        m_spins[i] = spin; // the range shows its minimum, 500, and the angles 0 until the first load
+        rows.push_back({field.control,
+                        FloatSpin(&m_spins[i], field.range),
+                        {.name = field.labelName,
+                         .text = field.label ? QString::fromLatin1(field.label) : group,
+                         .place = field.labelAt,
+                         .fontPixels = field.label ? 19 : 21,
+                         .accessibleName = field.label ? group + QLatin1Char(' ') + QLatin1String(field.label) : group},
+                        field.place,
+                        ExeFloat(field.offset),
+                        QString::fromLatin1(field.hint)});
     }
+    m_settings = TSettingTable(this, rows);
 
     auto* memo = Place<TMemo>(this, "LMDMemo1", {24, 472, 321, 89});
     memo->setFont(ArialFont(19));
@@ -156,13 +153,13 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
 void TForm6::FormShow()
 {
     if (KnownBuild())
-        Load();
+        m_settings.Load(*m_context.install); // clamped, rounded to whole
 }
 
 void TForm6::LMDButton1Click()
 {
     if (KnownBuild())
-        Save();
+        m_settings.Save(*m_context.install);
 }
 
 void TForm6::LMDButton2Click()
@@ -171,30 +168,12 @@ void TForm6::LMDButton2Click()
         return;
     for (std::size_t i = 0; i < GunnerFields.size(); ++i)
         m_spins[i]->SetText(QString::fromLatin1(GunnerFields[i].defaultText));
-    Save();
+    m_settings.Save(*m_context.install);
 }
 
 bool TForm6::KnownBuild()
 {
     return KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this);
-}
-
-void TForm6::Load()
-{
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-        m_spins[i]->SetValue(exe.ReadFloat32(GunnerFields[i].offset)); // clamped, rounded to whole
-    exe.Close();
-}
-
-void TForm6::Save()
-{
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-        exe.WriteFloat32(GunnerFields[i].offset, m_spins[i]->Value());
-    exe.Close();
 }
 
 } // namespace roder

@@ -11,6 +11,7 @@
 
 #include "gamefiles/IniKeys.h"
 #include "gamefiles/TIniFile.h"
+#include "gamefiles/TPrefsFile.h"
 #include "platform/InOutError.h"
 #include "platform/Files.h"
 #include "widgets/controls/Styling.h"
@@ -27,6 +28,14 @@ namespace {
 const TIniKey kNoise{"noise", 800, TIniRange{10, 2500}};
 const TIniKey kInterval{"interval", 0.3, std::nullopt};
 const TIniKey* const kKeys[] = {&kNoise, &kInterval};
+
+// The keys above in test.ini of the folder.
+TIniFileKeys TestIni(const QTemporaryDir& folder)
+{
+    return {kKeys, [path = folder.path().toStdString() + "/test.ini"](const std::string&) {
+                return std::make_shared<TIniFile>(path, "baron");
+            }};
+}
 
 struct TSettingTableFixture : ::testing::Test {
     TSettingTableFixture() : path(folder.filePath(QStringLiteral("rbprefs.dat")).toStdString())
@@ -69,7 +78,7 @@ struct TSettingTableFixture : ::testing::Test {
     TSetting SpinRow(TPrefsStore store)
     {
         return {"Spin",
-                Spin(&spin, {1, 512}, 1, 10, 100),
+                Spin(&spin, {.range = TSpinRange{1, 512}, .arrowStep = 1, .pageStep = 10, .value = 100}),
                 Label("SpinLabel", "Spin", {8, 30}),
                 QRect(100, 30, 84, 26),
                 store,
@@ -91,10 +100,10 @@ TEST_F(TSettingTableFixture, RowsMakeTheirLabelledControls)
     const TSetting rows[] = {
         {"Box", Box(&box), Label("BoxLabel", "Two\nLines", {8, 10}, &boxLabel), QRect(100, 12, 23, 22),
          PrefsSwitch(4, TTicked::IfOne, kOneZero), "The box's hint."},
-        {"Noise", Spin(&noise, 10, 100, 300), Label("NoiseLabel", "Noise", {8, 50}, Qt::red), QRect(100, 50, 84, 26),
-         Ini(kNoise), ""},
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100, .value = 300}),
+         Label("NoiseLabel", "Noise", {8, 50}, Qt::red), QRect(100, 50, 84, 26), Ini(kNoise), ""},
     };
-    TSettingTable table(&page, rows, kKeys);
+    TSettingTable table(&page, rows, TestIni(folder));
 
     ASSERT_EQ(page.findChild<TCheckBox*>("Box"), box);
     EXPECT_EQ(box->geometry(), QRect(100, 12, 23, 22));
@@ -122,10 +131,10 @@ TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
         BoxRow(PrefsSwitch(4, TTicked::IfOne, kHundredZero)),
         SpinRow(PrefsValue(8)),
         StoredOnly(PrefsConstant(12, 2, kSavedFirst)),
-        {"Noise", Spin(&noise, 10, 100, 100), Label("NoiseLabel", "Noise", {8, 50}), QRect(100, 50, 84, 26),
-         Ini(kNoise), ""},
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100, .value = 100}), Label("NoiseLabel", "Noise", {8, 50}),
+         QRect(100, 50, 84, 26), Ini(kNoise), ""},
     };
-    TSettingTable table(&page, rows, kKeys);
+    TSettingTable table(&page, rows, TestIni(folder));
     Load(table);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(spin->Value(), 512);
@@ -199,20 +208,33 @@ TEST_F(TSettingTableFixture, RowsThatCannotWorkAreRefused)
         TSetting row;
     } cases[] = {
         {"a switch on a spin edit",
-         {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, PrefsSwitch(4, TTicked::IfOne, kOneZero), ""}},
+         {"S",
+          Spin(&spin, {.range = TSpinRange{1, 9}, .arrowStep = 1, .pageStep = 1, .value = 1}),
+          {},
+          {},
+          PrefsSwitch(4, TTicked::IfOne, kOneZero),
+          ""}},
         {"a value on a list", {"L", List(&list, {"a"}, false), {}, {}, PrefsValue(4), ""}},
         {"a list position on a check box", {"B", Box(&box), {}, {}, PrefsPosition(4), ""}},
         {"a code on a track bar", {"T", Bar(&bar), {}, {}, PrefsCode(4, {1}), ""}},
         {"a constant with a control", {"B", Box(&box), {}, {}, PrefsConstant(4, 2), ""}},
         {"a stored value without its control", {nullptr, {}, {}, {}, PrefsValue(4), ""}},
-        {"a key's control with a range of its own", {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, Ini(kNoise), ""}},
-        {"a key no control may show", {"S", Spin(&spin, 1, 1, 1), {}, {}, Ini(kInterval), ""}},
+        {"a key's control with a range of its own",
+         {"S",
+          Spin(&spin, {.range = TSpinRange{1, 9}, .arrowStep = 1, .pageStep = 1, .value = 1}),
+          {},
+          {},
+          Ini(kNoise),
+          ""}},
+        {"a key no control may show",
+         {"S", Spin(&spin, {.arrowStep = 1, .pageStep = 1, .value = 1}), {}, {}, Ini(kInterval), ""}},
         {"a key on a check box", {"B", Box(&box), {}, {}, Ini(kNoise), ""}},
-        {"a prefs spin edit without a range", {"S", Spin(&spin, 1, 1, 1), {}, {}, PrefsValue(4), ""}},
+        {"a prefs spin edit without a range",
+         {"S", Spin(&spin, {.arrowStep = 1, .pageStep = 1, .value = 1}), {}, {}, PrefsValue(4), ""}},
     };
     for (const auto& c : cases) {
         QWidget page;
-        EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, kKeys), std::logic_error) << c.what;
+        EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, TestIni(folder)), std::logic_error) << c.what;
     }
     const TSetting row = BoxRow(PrefsSwitch(4, TTicked::IfOne, kOneZero));
     TSettingTable table(&page, {&row, 1});
