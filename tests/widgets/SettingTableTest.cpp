@@ -121,6 +121,73 @@ TEST_F(TSettingTableFixture, RowsMakeTheirLabelledControls)
     EXPECT_EQ(TextColor(page.findChild<TLabel*>("NoiseLabel")), QColor(Qt::red));
 }
 
+// A key's control shows the key's default until a row names its own value; a label can end
+// at its place, centred on its control, and a row can name its control without a label.
+TEST_F(TSettingTableFixture, RowsTakeTheKeysDefaultAndTheirLabelsPlaces)
+{
+    TSpinEdit* other = nullptr;
+    const TSetting rows[] = {
+        {"Noise",
+         Spin(&noise, {.arrowStep = 10, .pageStep = 100}),
+         {.name = "NoiseLabel", .text = "Noise", .place = {90, 0}, .anchor = TLabelAnchor::RightEnd},
+         QRect(100, 50, 84, 26),
+         Ini(kNoise),
+         ""},
+        {"Other", Spin(&other, {.range = TSpinRange{1, 9}, .value = 4}), Named("Other Noise"), QRect(200, 50, 84, 26),
+         PrefsValue(4), ""},
+    };
+    TSettingTable table(&page, rows, TestIni(folder));
+    EXPECT_EQ(noise->Value(), 800);
+    const auto* label = page.findChild<TLabel*>("NoiseLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->geometry().right() + 1, 90);
+    EXPECT_EQ(label->geometry().center().y(), QRect(100, 50, 84, 26).center().y());
+    EXPECT_EQ(noise->accessibleName(), "Noise");
+    EXPECT_EQ(other->accessibleName(), "Other Noise");
+    EXPECT_EQ(page.findChildren<TLabel*>().size(), 1);
+}
+
+// The boxes of one 16-bit word: one read and one write of it, at the first of them; the bits
+// no box shows pass through as read, and are 0 before any load.
+TEST_F(TSettingTableFixture, BitsOfOneWordAreReadAndWrittenTogether)
+{
+    TCheckBox* low = nullptr;
+    TCheckBox* high = nullptr;
+    const TSetting rows[] = {
+        {"Low", Box(&low), {}, {}, PrefsBit(2, 0), ""},
+        SpinRow(PrefsValue(8)),
+        {"High", Box(&high), {}, {}, PrefsBit(2, 11), ""},
+    };
+    TSettingTable table(&page, rows);
+    EXPECT_EQ(table.Bits(2), 0x0801); // made ticked
+    high->setChecked(false);
+    EXPECT_EQ(table.Bits(2), 0x0001);
+
+    bytes[2] = '\x04';
+    bytes[3] = '\xF8'; // bits 2 and 11 to 15
+    WriteFile();
+    Load(table);
+    EXPECT_FALSE(low->isChecked());
+    EXPECT_TRUE(high->isChecked());
+    EXPECT_EQ(table.Bits(2), 0xF804);
+    low->setChecked(true);
+    high->setChecked(false);
+    Save(table);
+    std::string expected = bytes;
+    expected[2] = '\x05';
+    expected[3] = '\xF0';
+    std::memcpy(&expected[8], "\x00\x02\x00\x00", 4); // 512, the spin's clamped load
+    EXPECT_EQ(ReadFile(), expected);
+
+    // A word cut short fails at the first of its rows: nothing of it is set.
+    bytes.resize(3);
+    WriteFile();
+    EXPECT_THROW(Load(table), TInOutError);
+    EXPECT_TRUE(low->isChecked());
+    EXPECT_EQ(table.Bits(2), 0xF005); // as saved
+    EXPECT_THROW(table.Bits(8), std::logic_error);
+}
+
 // Preferences rows in row order, save ranks first; the INI rows walk the file's keys.
 TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
 {
@@ -231,6 +298,14 @@ TEST_F(TSettingTableFixture, RowsThatCannotWorkAreRefused)
         {"a key on a check box", {"B", Box(&box), {}, {}, Ini(kNoise), ""}},
         {"a prefs spin edit without a range",
          {"S", Spin(&spin, {.arrowStep = 1, .pageStep = 1, .value = 1}), {}, {}, PrefsValue(4), ""}},
+        {"a prefs spin edit without a value",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}}), {}, {}, PrefsValue(4), ""}},
+        {"a bit on a spin edit",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}, .value = 1}), {}, {}, PrefsBit(4, 0), ""}},
+        {"a bit beyond the word", {"B", Box(&box), {}, {}, PrefsBit(4, 16), ""}},
+        {"a float on a whole-number spin edit",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}, .value = 1}), {}, {}, ExeFloat(4), ""}},
+        {"a float on a check box", {"B", Box(&box), {}, {}, ExeFloat(4), ""}},
     };
     for (const auto& c : cases) {
         QWidget page;
