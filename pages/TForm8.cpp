@@ -15,28 +15,16 @@ namespace roder {
 
 namespace {
 
-struct TIcon {
-    const char* box;
-    const char* label;
-    const char* kind;
-    QPoint boxPlace;
-};
-
-// Box k (from 0) holds bit k of the mask.
-const TIcon kIcons[TForm8::BoxCount] = {
-    {"LMDCheckBox1", "LMDCheckBox1Label", "German Airfields", {56, 72}},
-    {"LMDCheckBox2", "LMDCheckBox2Label", "Allied Airfields", {56, 122}},
-    {"LMDCheckBox3", "LMDCheckBox3Label", "German Supply Centers", {56, 171}},
-    {"LMDCheckBox4", "LMDCheckBox4Label", "Allied Supply Centers", {56, 221}},
-    {"LMDCheckBox5", "LMDCheckBox5Label", "German Infantry Units", {56, 270}},
-    {"LMDCheckBox6", "LMDCheckBox6Label", "Allied Infantry Units", {56, 320}},
-    {"LMDCheckBox7", "LMDCheckBox7Label", "Rail Stations", {512, 72}},
-    {"LMDCheckBox8", "LMDCheckBox8Label", "Factories", {512, 122}},
-    {"LMDCheckBox9", "LMDCheckBox9Label", "Bridges", {512, 171}},
-    {"LMDCheckBox10", "LMDCheckBox10Label", "Way Points", {512, 221}},
-    {"LMDCheckBox11", "LMDCheckBox11Label", "Villages", {512, 270}},
-    {"LMDCheckBox12", "LMDCheckBox12Label", "Towns", {512, 320}},
-};
+// The boxes stand in two columns, their labels to their right.
+QRect BoxAt(int x, int y)
+{
+    return {x, y, 28, 27};
+}
+TLabelSpec IconLabel(const char* name, const char* kind, QPoint place)
+{
+    return {.name = name, .text = QString::fromLatin1(kind), .place = place, .opaque = true};
+}
+constexpr int kGlyph = 25;
 
 } // namespace
 
@@ -48,21 +36,34 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     new TBackgroundPicture(TPicture::MapIcons, this);
     MakeLabel(this, "LMDLabel22", QStringLiteral("Map Icon Settings"), {272, 10}, 27);
 
-    // Bits 12 to 15 have no box; they are the game's and pass through every save as read.
-    std::vector<TSetting> rows;
-    for (int k = 0; k < BoxCount; ++k) {
-        const TIcon& icon = kIcons[k];
-        const int labelLeft = icon.boxPlace.x() < 512 ? 91 : 548;
-        rows.push_back({icon.box,
-                        Box(&m_boxes[static_cast<std::size_t>(k)], 25),
-                        {.name = icon.label,
-                         .text = QString::fromLatin1(icon.kind),
-                         .place = {labelLeft, icon.boxPlace.y()},
-                         .opaque = true},
-                        QRect(icon.boxPlace, QSize(28, 27)),
-                        PrefsBit(MaskOffset, k),
-                        QString()});
-    }
+    // Box k (from 0) holds bit k of the mask; bits 12 to 15 have no box, they are the game's
+    // and pass through every save as read.
+    const TSetting rows[] = {
+        {"LMDCheckBox1", Box(&m_boxes[0], kGlyph), IconLabel("LMDCheckBox1Label", "German Airfields", {91, 72}),
+         BoxAt(56, 72), PrefsBit(MaskOffset, 0), ""},
+        {"LMDCheckBox2", Box(&m_boxes[1], kGlyph), IconLabel("LMDCheckBox2Label", "Allied Airfields", {91, 122}),
+         BoxAt(56, 122), PrefsBit(MaskOffset, 1), ""},
+        {"LMDCheckBox3", Box(&m_boxes[2], kGlyph), IconLabel("LMDCheckBox3Label", "German Supply Centers", {91, 171}),
+         BoxAt(56, 171), PrefsBit(MaskOffset, 2), ""},
+        {"LMDCheckBox4", Box(&m_boxes[3], kGlyph), IconLabel("LMDCheckBox4Label", "Allied Supply Centers", {91, 221}),
+         BoxAt(56, 221), PrefsBit(MaskOffset, 3), ""},
+        {"LMDCheckBox5", Box(&m_boxes[4], kGlyph), IconLabel("LMDCheckBox5Label", "German Infantry Units", {91, 270}),
+         BoxAt(56, 270), PrefsBit(MaskOffset, 4), ""},
+        {"LMDCheckBox6", Box(&m_boxes[5], kGlyph), IconLabel("LMDCheckBox6Label", "Allied Infantry Units", {91, 320}),
+         BoxAt(56, 320), PrefsBit(MaskOffset, 5), ""},
+        {"LMDCheckBox7", Box(&m_boxes[6], kGlyph), IconLabel("LMDCheckBox7Label", "Rail Stations", {548, 72}),
+         BoxAt(512, 72), PrefsBit(MaskOffset, 6), ""},
+        {"LMDCheckBox8", Box(&m_boxes[7], kGlyph), IconLabel("LMDCheckBox8Label", "Factories", {548, 122}),
+         BoxAt(512, 122), PrefsBit(MaskOffset, 7), ""},
+        {"LMDCheckBox9", Box(&m_boxes[8], kGlyph), IconLabel("LMDCheckBox9Label", "Bridges", {548, 171}),
+         BoxAt(512, 171), PrefsBit(MaskOffset, 8), ""},
+        {"LMDCheckBox10", Box(&m_boxes[9], kGlyph), IconLabel("LMDCheckBox10Label", "Way Points", {548, 221}),
+         BoxAt(512, 221), PrefsBit(MaskOffset, 9), ""},
+        {"LMDCheckBox11", Box(&m_boxes[10], kGlyph), IconLabel("LMDCheckBox11Label", "Villages", {548, 270}),
+         BoxAt(512, 270), PrefsBit(MaskOffset, 10), ""},
+        {"LMDCheckBox12", Box(&m_boxes[11], kGlyph), IconLabel("LMDCheckBox12Label", "Towns", {548, 320}),
+         BoxAt(512, 320), PrefsBit(MaskOffset, 11), ""},
+    };
     m_settings = TSettingTable(this, rows);
     // Every toggle but the load's: mouse, keyboard and assistive technology alike.
     for (TCheckBox* box : m_boxes)

@@ -30,7 +30,7 @@ private:
 
     TPageContext m_context;
     TSettingTable m_settings;                          // offsets ascending: the order of load and save
-    std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in table order
+    std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in row order
     TButton* LMDButton1 = nullptr;                     // Save Settings
     TButton* LMDButton2 = nullptr;                     // QRX Defaults
 };
