@@ -57,21 +57,21 @@ using TSpinRange = TIniRange;
 // ------------------------------------------------------------------ the control a row makes
 
 struct TSpinSpec {
-    std::optional<TSpinRange> range; // none for an INI key's control: the key's range
+    std::optional<TSpinRange> range = std::nullopt; // none for an INI key's control: the key's range
     int arrowStep = 1;
     int pageStep = 10;
-    std::optional<int> value; // at design; none: the INI key's default
+    std::optional<int> value = std::nullopt; // at design; none: the INI key's default
 };
 struct TFloatSpinSpec {
-    double minimum;
-    double maximum;
-    double step;
-    double largeStep;
+    double minimum = 0;
+    double maximum = 100;
+    double step = 1;
+    double largeStep = 10;
 };
 // How an edit shows a float and reads it back (TRoderError for a text that is no number).
 struct TFloatText {
-    std::function<QString(float)> show;
-    std::function<float(const QString&)> read;
+    std::function<QString(float)> show = {};
+    std::function<float(const QString&)> read = {};
 };
 
 struct TBoxControl {
@@ -137,14 +137,14 @@ enum class TLabelAnchor {
 // The label beside a row's control; its text also names the control for assistive technology.
 struct TLabelSpec {
     const char* name = nullptr; // null: no label, the text only names the control
-    QString text;               // "\n" breaks lines
-    QPoint place;
+    QString text = {};          // "\n" breaks lines
+    QPoint place = {};
     QColor colour = QColor();  // invalid: the normal text colour
     TLabel** member = nullptr; // for the page's own use of the label
     int fontPixels = 19;
     bool opaque = false;
     TLabelAnchor anchor = TLabelAnchor::TopLeft;
-    QString accessibleName; // empty: the text, on one line
+    QString accessibleName = {}; // empty: the text, on one line
 };
 
 inline TLabelSpec Label(const char* name, const char* text, QPoint place)
@@ -162,7 +162,7 @@ inline TLabelSpec Label(const char* name, const char* text, QPoint place, const 
 // No label: the control is named so.
 inline TLabelSpec Named(QString accessibleName)
 {
-    return {nullptr, std::move(accessibleName)};
+    return {.text = std::move(accessibleName)};
 }
 
 // ------------------------------------------------------------------ where a row's value is kept
@@ -274,12 +274,12 @@ struct TPageOwnStore {};
 using TStore = std::variant<TPageOwnStore, TPrefsStore, TIniStore, TExeStore>;
 
 struct TSetting {
-    const char* name; // the control's object name; null for a stored value without a control
-    TControlSpec control;
-    TLabelSpec label;
-    QRect place;
-    TStore store;
-    QString hint;
+    const char* name = nullptr; // the control's object name; null for a stored value without a control
+    TControlSpec control = {};
+    TLabelSpec label = {};
+    QRect place = {};
+    TStore store = {};
+    QString hint = {};
     bool concealed = false; // never shown nor usable, label too; still loaded and saved
 };
 
@@ -291,8 +291,8 @@ inline TSetting StoredOnly(TPrefsStore store)
 
 // The INI file the rows' keys belong to: its declared keys, and how it is named in the game folder.
 struct TIniFileKeys {
-    std::span<const TIniKey* const> keys;
-    std::function<std::shared_ptr<TIniFile>(const std::string& gameFolder)> open;
+    std::span<const TIniKey* const> keys = {};
+    std::function<std::shared_ptr<TIniFile>(const std::string& gameFolder)> open = {};
 };
 TIniFileKeys SimIni();   // rb2sim.ini
 TIniFileKeys PanelIni(); // roder.ini
@@ -300,11 +300,11 @@ TIniFileKeys PanelIni(); // roder.ini
 // What a page does itself within a load or a save of its table.
 struct TOwnSteps {
     // After the rows' preferences fields, while the file is open.
-    std::function<void(TPrefsFile&)> prefs;
+    std::function<void(TPrefsFile&)> prefs = {};
     // Save: after the preferences file is closed, before the INI file.
-    std::function<void()> afterPrefs;
+    std::function<void()> afterPrefs = {};
     // Save: once every control is read, before any file is opened; false writes nothing.
-    std::function<bool()> mayWrite;
+    std::function<bool()> mayWrite = {};
 };
 
 class TSettingTable {
