@@ -8,8 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "gamefiles/IniKeys.h"
+#include "gamefiles/TInstallContext.h"
 #include "gamefiles/TIniFile.h"
 #include "gamefiles/TPrefsFile.h"
 #include "platform/InOutError.h"
@@ -221,6 +224,54 @@ TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
     table.SaveIni(ini);
     std::ifstream in(ini.Path(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[baron]\r\nnoise=10\r\ninterval=0.3\r\n");
+}
+
+// A page's own steps run where the files stand as they say: its fields while the preferences
+// file is open, its recomputation once that file is closed (read-only again) and before the
+// INI file is written; a refusal after the controls are read writes nothing.
+TEST_F(TSettingTableFixture, APagesOwnStepsRunBetweenTheFileSteps)
+{
+    WriteFile();
+    const TSetting rows[] = {
+        BoxRow(PrefsSwitch(4, TTicked::IfOne, kHundredZero)),
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100}), {}, QRect(100, 50, 84, 26), Ini(kNoise), ""},
+    };
+    TSettingTable table(&page, rows, TestIni(folder));
+    TInstallContext install;
+    install.PrefsPath = path;
+    install.GameFolder = folder.path().toStdString() + "/";
+    const std::string iniPath = folder.filePath(QStringLiteral("test.ini")).toStdString();
+    const auto readOnly = [&] {
+        bool value = false;
+        EXPECT_TRUE(platform::GetReadOnly(path, value));
+        return value;
+    };
+    std::vector<std::string> steps;
+
+    EXPECT_FALSE(table.Save(install, {.mayWrite = [&] {
+                                steps.push_back("asked");
+                                return false;
+                            }}));
+    EXPECT_EQ(ReadFile(), bytes);
+    EXPECT_FALSE(std::ifstream(iniPath).good());
+
+    ASSERT_TRUE(table.Save(install, {.prefs =
+                                         [&](TPrefsFile& prefs) {
+                                             steps.push_back("own field, read-only " + std::to_string(readOnly()));
+                                             prefs.WriteInt32(20, 7);
+                                         },
+                                     .afterPrefs =
+                                         [&] {
+                                             steps.push_back("recomputed, read-only " + std::to_string(readOnly()) +
+                                                             ", INI written " +
+                                                             std::to_string(std::ifstream(iniPath).good()));
+                                         }}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"asked", "own field, read-only 0", "recomputed, read-only 1, INI written 0"}));
+    std::int32_t at20 = 0;
+    std::memcpy(&at20, &ReadFile()[20], 4);
+    EXPECT_EQ(at20, 7);
+    EXPECT_TRUE(std::ifstream(iniPath).good());
 }
 
 // A withdrawn row stays shown until a load reaches it; then it is hidden, and its field is
