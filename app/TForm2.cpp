@@ -18,6 +18,7 @@
 #include "widgets/controls/TButton.h"
 #include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/TLabel.h"
+#include "widgets/forms/PageControls.h"
 #include "widgets/layout/TPageHost.h"
 #include "widgets/layout/TProportionalScaler.h"
 
@@ -58,19 +59,24 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
     frame->addWidget(m_client);
     new TGradientFill(QColor(58, 54, 38), QColor(172, 156, 108), m_client);
 
-    m_gameplay = AddButton("LMDButton4", QStringLiteral("Gameplay"), {16, 0, 136, 49}, 24);
-    m_graphics = AddButton("LMDButton3", QStringLiteral("Graphics"), {160, 0, 137, 49}, 24);
-    m_flyNow = AddButton("LMDButton6", QStringLiteral("Fly Now"), {304, 0, 137, 49}, 24);
-    m_sound = AddButton("LMDButton2", QStringLiteral("Sound"), {448, 0, 137, 49}, 24);
-    m_launch = AddButton("LMDButton5", QStringLiteral("Launch"), {592, 0, 137, 49}, 16);
-    m_exit = AddButton("LMDButton1", QStringLiteral("Exit"), {736, 0, 80, 49}, 24);
+    // Black captions without shadow or hint.
+    const auto PanelButton = [this](const char* name, const char* caption, QRect place, int fontPixels) {
+        return MakeButton(m_client, name, QString::fromLatin1(caption), place, TTextShadow::None, QString(), Qt::black,
+                          fontPixels);
+    };
+    m_gameplay = PanelButton("LMDButton4", "Gameplay", {16, 0, 136, 49}, 24);
+    m_graphics = PanelButton("LMDButton3", "Graphics", {160, 0, 137, 49}, 24);
+    m_flyNow = PanelButton("LMDButton6", "Fly Now", {304, 0, 137, 49}, 24);
+    m_sound = PanelButton("LMDButton2", "Sound", {448, 0, 137, 49}, 24);
+    m_launch = PanelButton("LMDButton5", "Launch", {592, 0, 137, 49}, 16);
+    m_exit = PanelButton("LMDButton1", "Exit", {736, 0, 80, 49}, 24);
 
     m_host = new TPageHost(m_client);
     m_host->setObjectName(QStringLiteral("LMDFormDisplay1"));
     m_host->setGeometry(QRect(QPoint(16, 56), kDesignSize));
     Describe(m_host, QStringLiteral("Settings page"));
 
-    m_checkResources = AddButton("LMDButton7", QStringLiteral("Check Resources"), {16, 658, 153, 31}, 16);
+    m_checkResources = PanelButton("LMDButton7", "Check Resources", {16, 658, 153, 31}, 16);
     m_resources = new TLabel(QStringLiteral("Click the button to check your resources."), m_client);
     m_resources->setObjectName(QStringLiteral("LMDLabel1"));
     m_resources->setGeometry(ResourceLabelPlace);
@@ -94,15 +100,6 @@ TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize&
     m_elasticForm->setObjectName(QStringLiteral("ElasticForm1"));
     Connect(m_elasticForm, &TProportionalScaler::afterResize, &TForm2::ElasticForm1AfterResize, TDuringLoad::Run);
     m_elasticForm->Start();
-}
-
-TButton* TForm2::AddButton(const char* name, const QString& caption, QRect place, int fontPixels)
-{
-    auto* button = new TButton(caption, m_client);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setFont(ArialFont(fontPixels));
-    return button;
 }
 
 void TForm2::FormCreate()

@@ -55,8 +55,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TButton* AddButton(const char* name, const QString& caption, QRect place, int fontPixels);
-
     void FormCreate();
     void OpenPage(const TPageFactory& factory);
     void LMDButton4Click();

@@ -4,7 +4,7 @@
 
 #include "gamefiles/DetailDistances.h"
 #include "gamefiles/IniKeys.h"
-#include "gamefiles/TPanelIniFile.h"
+#include "gamefiles/TPrefsFile.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/controls/Styling.h"
@@ -160,21 +160,23 @@ void TForm4::MakeControls()
         {"LMDCheckBox8", Box(&LMDCheckBox8), Label("LMDLabel20", "Low Resolution\nTerrain Tiles", SwitchLabel(5)),
          SwitchBox(5), PrefsSwitch(224, TTicked::IfOne, kOneZero),
          "Forces game to use the larger terrain tiles. Setting to on will boost frame rate."},
-        {"LMDSpinEdit1", Spin(&LMDSpinEdit1, kRangeLimits, 1, 10, 100), Label("LMDLabel7", "Terrain Detail", {16, 310}),
-         SpinPlace(kLeftEdit, 308), PrefsValue(4),
+        {"LMDSpinEdit1", Spin(&LMDSpinEdit1, {.range = kRangeLimits, .arrowStep = 1, .pageStep = 10, .value = 100}),
+         Label("LMDLabel7", "Terrain Detail", {16, 310}), SpinPlace(kLeftEdit, 308), PrefsValue(4),
          "Distance at which terrain polygons are filled with textures." + aboveHundred},
-        {"LMDSpinEdit2", Spin(&LMDSpinEdit2, kRangeLimits, 1, 10, 100), Label("LMDLabel8", "Terrain Range", {16, 350}),
-         SpinPlace(kLeftEdit, 348), PrefsValue(8), "Sets \"fog\" distance over terrain." + aboveHundred},
-        {"LMDSpinEdit5", Spin(&LMDSpinEdit5, kRangeLimits, 1, 10, 100), Label("LMDLabel9", "Object Range", {16, 390}),
-         SpinPlace(kLeftEdit, 388), PrefsValue(12),
+        {"LMDSpinEdit2", Spin(&LMDSpinEdit2, {.range = kRangeLimits, .arrowStep = 1, .pageStep = 10, .value = 100}),
+         Label("LMDLabel8", "Terrain Range", {16, 350}), SpinPlace(kLeftEdit, 348), PrefsValue(8),
+         "Sets \"fog\" distance over terrain." + aboveHundred},
+        {"LMDSpinEdit5", Spin(&LMDSpinEdit5, {.range = kRangeLimits, .arrowStep = 1, .pageStep = 10, .value = 100}),
+         Label("LMDLabel9", "Object Range", {16, 390}), SpinPlace(kLeftEdit, 388), PrefsValue(12),
          "Determines the distance at which ground objects are drawn in detail." + aboveHundred},
-        {"LMDSpinEdit6", Spin(&LMDSpinEdit6, kRangeLimits, 1, 10, 100),
+        {"LMDSpinEdit6", Spin(&LMDSpinEdit6, {.range = kRangeLimits, .arrowStep = 1, .pageStep = 10, .value = 100}),
          Label("LMDLabel10", "Aircraft Range", {16, 430}), SpinPlace(kLeftEdit, 428), PrefsValue(16),
          "Determines the distance at which aircraft are drawn in detail." + aboveHundred},
-        {"LMDSpinEdit7", Spin(&LMDSpinEdit7, {0, 250}, 5, 30, 100),
+        {"LMDSpinEdit7",
+         Spin(&LMDSpinEdit7, {.range = TSpinRange{0, 250}, .arrowStep = 5, .pageStep = 30, .value = 100}),
          Label("LMDLabel19", "Ground Density", {kMiddle, 214}, kSightGreen), SpinPlace(kMiddle + 160, 212),
          PrefsValue(40), densityHint},
-        // 212 and 216, 220 and 44 have rules of their own: FormShow and LMDButton1Click.
+        // 212 and 216, 220 and 44 have rules of their own, walked after these rows.
         {"LMDComboBox1", List(&LMDComboBox1, resolutions, false, "1024 x 768"),
          Label("LMDLabel11", "Game Resolution", {kMiddle, 48}), QRect(kMiddle, 74, 177, 26), TPageOwnStore{},
          "Choose the display resolution for the flight portion of the game. Higher resolutions may not be "
@@ -183,18 +185,22 @@ void TForm4::MakeControls()
          Label("LMDLabel2", "Game Mode", {16, 48}), QRect(16, 74, 201, 26), TPageOwnStore{},
          "Choose the rendering engine best supported by your hardware. Glide/OpenGlide requires a 3dfx card or the "
          "OpenGlide wrapper loaded. These will produce the best graphics."},
-        {"ZDspin", Spin(&ZDspin, 5, 25, 100), Label("LMDLabel4", "Zoom Aircraft", {16, 166}), SpinPlace(kLeftEdit, 164),
-         Ini(panelini::kAircraftZoom), "Changes the details display distances for aircraft and balloons."},
-        {"zeSpin", Spin(&zeSpin, 5, 10, 100), Label("LMDLabel5", "Zoom Effects", {16, 206}), SpinPlace(kLeftEdit, 204),
-         Ini(panelini::kEffectsZoom), "Changes the details display distances for game effects (flak, smoke, etc.)."},
-        {"zoSpin", Spin(&zoSpin, 5, 10, 100), Label("LMDLabel6", "Zoom Objects", {16, 246}), SpinPlace(kLeftEdit, 244),
-         Ini(panelini::kObjectsZoom), "Changes the details display distances for ground objects."},
-        {"SRspin", Spin(&SRspin, 10, 250, 2000), Label("LMDLabel3", "Sight Range", {16, 126}, kSightGreen),
-         SpinPlace(kLeftEdit, 124), Ini(panelini::kSightRange),
+        {"ZDspin", Spin(&ZDspin, {.arrowStep = 5, .pageStep = 25}), Label("LMDLabel4", "Zoom Aircraft", {16, 166}),
+         SpinPlace(kLeftEdit, 164), Ini(panelini::kAircraftZoom),
+         "Changes the details display distances for aircraft and balloons."},
+        {"zeSpin", Spin(&zeSpin, {.arrowStep = 5, .pageStep = 10}), Label("LMDLabel5", "Zoom Effects", {16, 206}),
+         SpinPlace(kLeftEdit, 204), Ini(panelini::kEffectsZoom),
+         "Changes the details display distances for game effects (flak, smoke, etc.)."},
+        {"zoSpin", Spin(&zoSpin, {.arrowStep = 5, .pageStep = 10}), Label("LMDLabel6", "Zoom Objects", {16, 246}),
+         SpinPlace(kLeftEdit, 244), Ini(panelini::kObjectsZoom),
+         "Changes the details display distances for ground objects."},
+        {"SRspin", Spin(&SRspin, {.arrowStep = 10, .pageStep = 250}),
+         Label("LMDLabel3", "Sight Range", {16, 126}, kSightGreen), SpinPlace(kLeftEdit, 124),
+         Ini(panelini::kSightRange),
          "Sets the minumum range for the display of the max detail models. All \"Zoom\" settings and actual object "
          "size effect final display distance."},
     };
-    m_settings = TSettingTable(this, rows, panelini::kKeys);
+    m_settings = TSettingTable(this, rows, PanelIni());
     for (TSpinEdit* centred : {SRspin, ZDspin, zeSpin, zoSpin, LMDSpinEdit7})
         centred->setAlignment(Qt::AlignCenter);
     for (TSpinEdit* left : {LMDSpinEdit1, LMDSpinEdit2, LMDSpinEdit5, LMDSpinEdit6})
@@ -211,10 +217,12 @@ void TForm4::FormResize()
 
 void TForm4::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.LoadPrefs(prefs);
+    m_settings.Load(*m_context.install, {.prefs = [this](TPrefsFile& prefs) { LoadResolutionAndRenderer(prefs); }});
+}
 
+// After the rows' fields, in the open preferences file.
+void TForm4::LoadResolutionAndRenderer(TPrefsFile& prefs)
+{
     ResWidth = prefs.ReadInt32(kWidthOffset);
     m_widthRead = true;
     ResHeight = prefs.ReadInt32(kHeightOffset);
@@ -230,9 +238,6 @@ void TForm4::FormShow()
             break;
         }
     }
-    prefs.Close();
-
-    m_settings.LoadIni(TPanelIniFile(m_context.install->GameFolder));
 }
 
 void TForm4::SelectResolution()
@@ -258,10 +263,16 @@ void TForm4::ShowRenderer(int entry)
 void TForm4::LMDButton1Click()
 {
     const TInstallContext& install = *m_context.install;
-    TPrefsFile prefs;
-    prefs.Open(install.PrefsPath);
-    m_settings.SavePrefs(prefs);
+    m_settings.Save(install, {.prefs = [this](TPrefsFile& prefs) { SaveResolutionAndRenderer(prefs); },
+                              .afterPrefs =
+                                  [&] {
+                                      RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(),
+                                                               zoSpin->Value(), SRspin->Value());
+                                  }});
+}
 
+void TForm4::SaveResolutionAndRenderer(TPrefsFile& prefs)
+{
     const int resolution = LMDComboBox1->ItemIndex();
     if (resolution >= 0) {
         ResWidth = ResolutionTable[static_cast<std::size_t>(resolution)].width;
@@ -281,11 +292,6 @@ void TForm4::LMDButton1Click()
     }
     if (m_rendererRead)
         prefs.WriteInt32(kRendererOffset, RendererCode);
-    prefs.Close();
-
-    RecomputeDetailDistances(install.ObjDatPath, ZDspin->Value(), zeSpin->Value(), zoSpin->Value(), SRspin->Value());
-    TPanelIniFile ini(install.GameFolder);
-    m_settings.SaveIni(ini);
 }
 
 void TForm4::LMDSpinEdit1Change()

@@ -51,6 +51,8 @@ private:
     enum TRenderer { Glide = 0, DirectDraw = 1 };
 
     void MakeControls();
+    void LoadResolutionAndRenderer(TPrefsFile& prefs);
+    void SaveResolutionAndRenderer(TPrefsFile& prefs);
     void SelectResolution();
     void ShowRenderer(int entry);
 

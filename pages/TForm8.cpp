@@ -1,6 +1,5 @@
 #include "pages/TForm8.h"
 
-#include "gamefiles/TPrefsFile.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/controls/DesignSize.h"
@@ -16,30 +15,16 @@ namespace roder {
 
 namespace {
 
-struct TIconRow {
-    const char* box;
-    const char* label;
-    QPoint boxPlace;
-};
-
-// Box k (from 0) holds bit k of the mask.
-const TIconRow kIcons[TForm8::BoxCount] = {
-    {"LMDCheckBox1", "German Airfields", {56, 72}},
-    {"LMDCheckBox2", "Allied Airfields", {56, 122}},
-    {"LMDCheckBox3", "German Supply Centers", {56, 171}},
-    {"LMDCheckBox4", "Allied Supply Centers", {56, 221}},
-    {"LMDCheckBox5", "German Infantry Units", {56, 270}},
-    {"LMDCheckBox6", "Allied Infantry Units", {56, 320}},
-    {"LMDCheckBox7", "Rail Stations", {512, 72}},
-    {"LMDCheckBox8", "Factories", {512, 122}},
-    {"LMDCheckBox9", "Bridges", {512, 171}},
-    {"LMDCheckBox10", "Way Points", {512, 221}},
-    {"LMDCheckBox11", "Villages", {512, 270}},
-    {"LMDCheckBox12", "Towns", {512, 320}},
-};
-
-// Bits 12 to 15 have no box; they are the game's and pass through every save as read.
-constexpr std::uint16_t kBoxBits = 0x0FFF;
+// The boxes stand in two columns, their labels to their right.
+QRect BoxAt(int x, int y)
+{
+    return {x, y, 28, 27};
+}
+TLabelSpec IconLabel(const char* name, const char* kind, QPoint place)
+{
+    return {.name = name, .text = QString::fromLatin1(kind), .place = place, .opaque = true};
+}
+constexpr int kGlyph = 25;
 
 } // namespace
 
@@ -51,18 +36,38 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
     new TBackgroundPicture(TPicture::MapIcons, this);
     MakeLabel(this, "LMDLabel22", QStringLiteral("Map Icon Settings"), {272, 10}, 27);
 
-    for (int k = 0; k < BoxCount; ++k) {
-        const TIconRow& row = kIcons[k];
-        const QString label = QString::fromLatin1(row.label);
-        const int labelLeft = row.boxPlace.x() < 512 ? 91 : 548;
-        TLabel* caption =
-            MakeLabel(this, (std::string(row.box) + "Label").c_str(), label, {labelLeft, row.boxPlace.y()});
-        caption->SetOpaque(true);
-        m_boxes[static_cast<std::size_t>(k)] =
-            MakeCheckBox(this, row.box, QRect(row.boxPlace, QSize(28, 27)), 25, label, QString());
-        // Every toggle but the load's: mouse, keyboard and assistive technology alike.
-        Connect(m_boxes[static_cast<std::size_t>(k)], &TCheckBox::toggled, &TForm8::LMDCheckBox1Change);
-    }
+    // Box k (from 0) holds bit k of the mask; bits 12 to 15 have no box, they are the game's
+    // and pass through every save as read.
+    const TSetting rows[] = {
+        {"LMDCheckBox1", Box(&m_boxes[0], kGlyph), IconLabel("LMDCheckBox1Label", "German Airfields", {91, 72}),
+         BoxAt(56, 72), PrefsBit(MaskOffset, 0), ""},
+        {"LMDCheckBox2", Box(&m_boxes[1], kGlyph), IconLabel("LMDCheckBox2Label", "Allied Airfields", {91, 122}),
+         BoxAt(56, 122), PrefsBit(MaskOffset, 1), ""},
+        {"LMDCheckBox3", Box(&m_boxes[2], kGlyph), IconLabel("LMDCheckBox3Label", "German Supply Centers", {91, 171}),
+         BoxAt(56, 171), PrefsBit(MaskOffset, 2), ""},
+        {"LMDCheckBox4", Box(&m_boxes[3], kGlyph), IconLabel("LMDCheckBox4Label", "Allied Supply Centers", {91, 221}),
+         BoxAt(56, 221), PrefsBit(MaskOffset, 3), ""},
+        {"LMDCheckBox5", Box(&m_boxes[4], kGlyph), IconLabel("LMDCheckBox5Label", "German Infantry Units", {91, 270}),
+         BoxAt(56, 270), PrefsBit(MaskOffset, 4), ""},
+        {"LMDCheckBox6", Box(&m_boxes[5], kGlyph), IconLabel("LMDCheckBox6Label", "Allied Infantry Units", {91, 320}),
+         BoxAt(56, 320), PrefsBit(MaskOffset, 5), ""},
+        {"LMDCheckBox7", Box(&m_boxes[6], kGlyph), IconLabel("LMDCheckBox7Label", "Rail Stations", {548, 72}),
+         BoxAt(512, 72), PrefsBit(MaskOffset, 6), ""},
+        {"LMDCheckBox8", Box(&m_boxes[7], kGlyph), IconLabel("LMDCheckBox8Label", "Factories", {548, 122}),
+         BoxAt(512, 122), PrefsBit(MaskOffset, 7), ""},
+        {"LMDCheckBox9", Box(&m_boxes[8], kGlyph), IconLabel("LMDCheckBox9Label", "Bridges", {548, 171}),
+         BoxAt(512, 171), PrefsBit(MaskOffset, 8), ""},
+        {"LMDCheckBox10", Box(&m_boxes[9], kGlyph), IconLabel("LMDCheckBox10Label", "Way Points", {548, 221}),
+         BoxAt(512, 221), PrefsBit(MaskOffset, 9), ""},
+        {"LMDCheckBox11", Box(&m_boxes[10], kGlyph), IconLabel("LMDCheckBox11Label", "Villages", {548, 270}),
+         BoxAt(512, 270), PrefsBit(MaskOffset, 10), ""},
+        {"LMDCheckBox12", Box(&m_boxes[11], kGlyph), IconLabel("LMDCheckBox12Label", "Towns", {548, 320}),
+         BoxAt(512, 320), PrefsBit(MaskOffset, 11), ""},
+    };
+    m_settings = TSettingTable(this, rows);
+    // Every toggle but the load's: mouse, keyboard and assistive technology alike.
+    for (TCheckBox* box : m_boxes)
+        Connect(box, &TCheckBox::toggled, &TForm8::LMDCheckBox1Change);
 
     auto* note = new TMemo(this);
     note->setObjectName(QStringLiteral("LMDMemo1"));
@@ -80,9 +85,9 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 
     m_mask = MakeLabel(this, "sl1", QString(), {80, 480}, 19, TTextShadow::None);
     m_mask->hide();
-    // Every box is ticked before the first load; the mask says so too, so a save after a
+    // Every box is ticked before the first load; the mask says so too, and a save after a
     // failed first load writes what the boxes show.
-    SetCurrentMask(kBoxBits);
+    ShowMask();
 
     SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
     EnableProportionalScaling(kDesignSize);
@@ -91,41 +96,29 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 
 std::uint16_t TForm8::CurrentMask() const
 {
-    return static_cast<std::uint16_t>(m_mask->text().toUInt() & 0xFFFFu);
+    return m_settings.Bits(MaskOffset);
 }
 
-void TForm8::SetCurrentMask(std::uint16_t mask)
+void TForm8::ShowMask()
 {
-    m_mask->setText(QString::number(mask));
+    m_mask->setText(QString::number(CurrentMask()));
 }
 
 void TForm8::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    const std::uint16_t word = prefs.ReadUInt16(MaskOffset);
-    SetCurrentMask(word);
     // Setting the boxes runs as the load: the change rule does not run.
-    for (int k = 0; k < BoxCount; ++k)
-        m_boxes[static_cast<std::size_t>(k)]->setChecked((word >> k) & 1u);
-    prefs.Close();
+    m_settings.Load(*m_context.install);
+    ShowMask();
 }
 
 void TForm8::LMDCheckBox1Change()
 {
-    auto mask = static_cast<std::uint16_t>(CurrentMask() & ~kBoxBits);
-    for (int k = 0; k < BoxCount; ++k)
-        if (m_boxes[static_cast<std::size_t>(k)]->isChecked())
-            mask |= static_cast<std::uint16_t>(1u << k);
-    SetCurrentMask(mask);
+    ShowMask();
 }
 
 void TForm8::LMDButton1Click()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    prefs.WriteUInt16(MaskOffset, CurrentMask());
-    prefs.Close();
+    m_settings.Save(*m_context.install);
 }
 
 } // namespace roder

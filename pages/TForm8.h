@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
@@ -25,16 +26,18 @@ public:
     void LMDCheckBox1Change(); // a box toggled, by any means but the load: the change rule
     void LMDButton1Click();    // Save Settings
 
-    // The mask a save writes (kept as decimal text in the hidden label sl1).
+    // The mask a save writes: the boxes' bits and the others as read (shown as decimal text
+    // in the hidden label sl1).
     std::uint16_t CurrentMask() const;
 
 protected:
     void FormShow() override;
 
 private:
-    void SetCurrentMask(std::uint16_t mask);
+    void ShowMask();
 
     TPageContext m_context;
+    TSettingTable m_settings;
     std::array<TCheckBox*, BoxCount> m_boxes{}; // box k holds bit k
     TLabel* m_mask = nullptr;                   // sl1
     TButton* m_save = nullptr;                  // LMDButton1

@@ -157,18 +157,12 @@ void TfFlyNow::FormResize()
 
 void TfFlyNow::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.LoadPrefs(prefs);
-    prefs.Close();
+    m_settings.Load(*m_context.install);
 }
 
 void TfFlyNow::LMDButton1Click()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.SavePrefs(prefs);
-    prefs.Close();
+    m_settings.Save(*m_context.install);
 }
 
 } // namespace roder

@@ -119,18 +119,12 @@ void TfMusic::FormResize()
 
 void TfMusic::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.LoadPrefs(prefs);
-    prefs.Close();
+    m_settings.Load(*m_context.install);
 }
 
 void TfMusic::LMDButton1Click()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.SavePrefs(prefs);
-    prefs.Close();
+    m_settings.Save(*m_context.install);
 }
 
 void TfMusic::LMDTrackBar1Change()

@@ -1,7 +1,6 @@
 #include "pages/Tfgameplay.h"
 
 #include "gamefiles/IniKeys.h"
-#include "gamefiles/TSimIniFile.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
@@ -71,12 +70,12 @@ void Tfgameplay::MakeControls()
         {"LMDCheckBox9", Box(&LMDCheckBox9), Label("LMDLabel21", "Torque Effects On", {8, 410}), BoxAt(184, 410),
          PrefsSwitch(144, TTicked::IfOne, kOneZero),
          "Rotory engined aircraft will respond with gyroscopic behavior when flown."},
-        {"LMDSpinEdit1", Spin(&LMDSpinEdit1, kPercentRange, 1, 10, 100), Label("LMDLabel5", "Enemy AI%", {8, 454}),
-         QRect(125, 454, 76, 26), PrefsValue(148),
+        {"LMDSpinEdit1", Spin(&LMDSpinEdit1, {.range = kPercentRange, .arrowStep = 1, .pageStep = 10, .value = 100}),
+         Label("LMDLabel5", "Enemy AI%", {8, 454}), QRect(125, 454, 76, 26), PrefsValue(148),
          "This setting and Score Mult can be adjusted to improve the aggressiveness of the AI "
          "by setting greater then 100. The downside is an inflation effect on mission scores."},
-        {"LMDSpinEdit2", Spin(&LMDSpinEdit2, kPercentRange, 1, 10, 100), Label("LMDLabel6", "Score Mult%", {8, 498}),
-         QRect(141, 498, 68, 26), PrefsValue(152),
+        {"LMDSpinEdit2", Spin(&LMDSpinEdit2, {.range = kPercentRange, .arrowStep = 1, .pageStep = 10, .value = 100}),
+         Label("LMDLabel6", "Score Mult%", {8, 498}), QRect(141, 498, 68, 26), PrefsValue(152),
          "This setting and Enemy AI can be adjusted to improve the aggressiveness of the AI "
          "by setting greater then 100. The downside is an inflation effect on mission scores."},
         // Typing allowed; with no item selected they show their first item's text.
@@ -88,37 +87,38 @@ void Tfgameplay::MakeControls()
         {"LMDComboBox2", List(&LMDComboBox2, flightModels, true, flightModels.front()),
          Label("LMDLabel23", "Flight Model", {240, 506}), QRect(376, 504, 137, 26), PrefsPosition(228, kSavedFirst),
          "This gives you the ability to set the flight model. If Authentic is too much try reducing this setting."},
-        {"LMDSpinEdit3", Spin(&LMDSpinEdit3, 10, 100, 100), Label("LMDLabel7", "GG Noise", {608, 138}),
-         SpinAt(704, 138), Ini(simini::kGroundGunnerNoise),
+        {"LMDSpinEdit3", Spin(&LMDSpinEdit3, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel7", "GG Noise", {608, 138}), SpinAt(704, 138), Ini(simini::kGroundGunnerNoise),
          "Jitter in the ground gunners aim. Lower value is less spray."},
-        {"LMDSpinEdit4", Spin(&LMDSpinEdit4, 10, 100, 100), Label("LMDLabel8", "GG Base", {616, 58}), SpinAt(704, 58),
-         Ini(simini::kGroundGunnerBase),
+        {"LMDSpinEdit4", Spin(&LMDSpinEdit4, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel8", "GG Base", {616, 58}), SpinAt(704, 58), Ini(simini::kGroundGunnerBase),
          "Initial aim for the ground gunner. Lower number indicates a higher initial accuracy."},
-        {"LMDSpinEdit5", Spin(&LMDSpinEdit5, 10, 100, 100), Label("LMDLabel9", "GG Convergence", {537, 98}),
-         SpinAt(704, 98), Ini(simini::kGroundGunnerConvergence),
+        {"LMDSpinEdit5", Spin(&LMDSpinEdit5, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel9", "GG Convergence", {537, 98}), SpinAt(704, 98), Ini(simini::kGroundGunnerConvergence),
          "How quickly the ground gunner homes in on the target. Lower is faster."},
         // The tail-gunner labels lead to the gunner arcs.
-        {"LMDSpinEdit6", Spin(&LMDSpinEdit6, 10, 100, 100), Label("LMDLabel11", "TG Noise", {611, 266}, &LMDLabel11),
-         SpinAt(704, 266), Ini(simini::kTailGunnerNoise), "Jitter in the tail gunners aim. Lower value is less spray."},
-        {"LMDSpinEdit7", Spin(&LMDSpinEdit7, 10, 100, 100), Label("LMDLabel12", "TG Base", {619, 186}, &LMDLabel12),
-         SpinAt(704, 186), Ini(simini::kTailGunnerBase),
+        {"LMDSpinEdit6", Spin(&LMDSpinEdit6, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel11", "TG Noise", {611, 266}, &LMDLabel11), SpinAt(704, 266), Ini(simini::kTailGunnerNoise),
+         "Jitter in the tail gunners aim. Lower value is less spray."},
+        {"LMDSpinEdit7", Spin(&LMDSpinEdit7, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel12", "TG Base", {619, 186}, &LMDLabel12), SpinAt(704, 186), Ini(simini::kTailGunnerBase),
          "Initial aim for the tail gunner. Lower number indicates a higher initial accuracy."},
-        {"LMDSpinEdit8", Spin(&LMDSpinEdit8, 10, 100, 100),
+        {"LMDSpinEdit8", Spin(&LMDSpinEdit8, {.arrowStep = 10, .pageStep = 100, .value = 100}),
          Label("LMDLabel17", "TG Convergence", {540, 226}, &LMDLabel17), SpinAt(704, 226),
          Ini(simini::kTailGunnerConvergence), ""},
-        {"LMDSpinEdit9", Spin(&LMDSpinEdit9, 10, 100, 100), Label("LMDLabel18", "Panic Chance", {568, 322}),
-         SpinAt(704, 322), Ini(simini::kPanicChance),
+        {"LMDSpinEdit9", Spin(&LMDSpinEdit9, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel18", "Panic Chance", {568, 322}), SpinAt(704, 322), Ini(simini::kPanicChance),
          "This is a X in 100,000 chance that the pilot will panic and freeze when shot at. "
          "Not sure this one works in game."},
-        {"LMDSpinEdit10", Spin(&LMDSpinEdit10, 10, 100, 100), Label("LMDLabel19", "Panic Time", {592, 362}),
-         SpinAt(704, 362), Ini(simini::kPanicTime),
+        {"LMDSpinEdit10", Spin(&LMDSpinEdit10, {.arrowStep = 10, .pageStep = 100, .value = 100}),
+         Label("LMDLabel19", "Panic Time", {592, 362}), SpinAt(704, 362), Ini(simini::kPanicTime),
          "This is  X/100 seconds of time that the pilot will panic and freeze. Not sure this one works in game."},
-        {"LMDSpinEdit11", Spin(&LMDSpinEdit11, 1, 5, 100), Label("LMDLabel20", "Bullet Mass\nFactor", {584, 402}),
-         SpinAt(704, 410), Ini(simini::kBulletMassFactor),
+        {"LMDSpinEdit11", Spin(&LMDSpinEdit11, {.arrowStep = 1, .pageStep = 5, .value = 100}),
+         Label("LMDLabel20", "Bullet Mass\nFactor", {584, 402}), SpinAt(704, 410), Ini(simini::kBulletMassFactor),
          "Sets the effective mass of the bullet for damage calculations. Higher means more "
          "impact energy. Lower for a more historical feel."},
     };
-    m_settings = TSettingTable(this, rows, simini::kKeys);
+    m_settings = TSettingTable(this, rows, SimIni());
 
     LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save Gameplay Settings."), kMaroon);
@@ -141,24 +141,12 @@ void Tfgameplay::FormResize()
 
 void Tfgameplay::FormShow()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.LoadPrefs(prefs);
-    prefs.Close();
-
-    m_settings.LoadIni(TSimIniFile(m_context.install->GameFolder));
+    m_settings.Load(*m_context.install);
 }
 
 void Tfgameplay::LMDButton1Click()
 {
-    TPrefsFile prefs;
-    prefs.Open(m_context.install->PrefsPath);
-    m_settings.SavePrefs(prefs);
-    prefs.Close();
-
-    // The keys without a control go back to their defaults.
-    TSimIniFile ini(m_context.install->GameFolder);
-    m_settings.SaveIni(ini);
+    m_settings.Save(*m_context.install);
 }
 
 void Tfgameplay::LMDButton2Click()

@@ -22,33 +22,16 @@ namespace roder {
 
 namespace {
 
-struct TMissionEntry {
-    const char* type; // row label
-    const char* label;
-    int germanEdit; // LMDEdit<n>: odd numbers German, even Allied
-    int alliesEdit;
-    bool editable;
-    QPoint germanAt;
-    QPoint alliesAt;
-};
-
-// Entries 0-6 fill the left block, 7-13 the right one; the edits are numbered across the blocks.
-const std::array<TMissionEntry, TForm5::EntryCount> MissionEntries = {{
-    {"Bomb", "LMDLabel1", 1, 2, false, {168, 72}, {272, 72}},
-    {"Recon", "LMDLabel7", 5, 6, false, {168, 120}, {272, 120}},
-    {"Attack", "LMDLabel9", 9, 10, true, {168, 176}, {272, 176}},
-    {"Arty Spotting", "LMDLabel11", 13, 14, false, {168, 224}, {272, 224}},
-    {"CAP", "LMDLabel13", 17, 18, true, {168, 272}, {272, 272}},
-    {"Barrage", "LMDLabel15", 21, 22, true, {168, 320}, {272, 320}},
-    {"Balloon Attack", "LMDLabel17", 25, 26, true, {168, 368}, {272, 368}},
-    {"Escort", "LMDLabel4", 3, 4, true, {584, 72}, {680, 72}},
-    {"Balloon Defense", "LMDLabel8", 7, 8, true, {584, 120}, {680, 120}},
-    {"Support Defense", "LMDLabel10", 11, 12, true, {584, 176}, {680, 176}},
-    {"Support Attack", "LMDLabel12", 15, 16, true, {584, 224}, {680, 224}},
-    {"Support Barrage", "LMDLabel14", 19, 20, true, {584, 272}, {680, 272}},
-    {"Offensive Patrol", "LMDLabel16", 23, 24, true, {584, 320}, {679, 320}},
-    {"Lone Wolf", "LMDLabel18", 27, 28, false, {584, 368}, {679, 368}},
-}};
+// The label of a row of edits ends at a fixed x, centred on them; it names its German edit.
+TLabelSpec RowLabel(const char* name, const char* type, int right)
+{
+    const QString text = QString::fromLatin1(type);
+    return {.name = name,
+            .text = text,
+            .place = {right, 0},
+            .anchor = TLabelAnchor::RightEnd,
+            .accessibleName = text + QStringLiteral(" German")};
+}
 
 // 8 bytes an entry from the table's start: the German value, then the Allied one.
 constexpr std::uint32_t GermanOffset(std::size_t entry)
@@ -61,27 +44,23 @@ constexpr std::uint32_t AlliesOffset(std::size_t entry)
 }
 
 constexpr QSize EditSize{73, 25};
+QRect EditAt(int x, int y)
+{
+    return {QPoint(x, y), EditSize};
+}
 constexpr int LeftBlockLabelRight = 155;
 constexpr int RightBlockLabelRight = 565;
 
 const QColor TotalGreen{0, 128, 0};
 const QColor TotalRed{255, 0, 0};
 
-TEdit* MakeEdit(QWidget* window, const QString& name, const QRect& place, const QString& text)
+TEdit* MakeTotal(QWidget* window, const char* name, const QRect& place)
 {
-    auto* edit = Place<TEdit>(window, name.toLatin1().constData(), place);
+    auto* edit = Place<TEdit>(window, name, place);
     edit->setFont(ArialFont(16));
     edit->SetCentered(true);
-    edit->setText(text);
+    edit->setText(QStringLiteral("0.0"));
     return edit;
-}
-
-// Row labels end at a fixed x and sit centred on their row of edits.
-void MakeRowLabel(QWidget* window, const char* name, const QString& text, int right, int rowTop)
-{
-    TLabel* label = MakeLabel(window, name, text, {});
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->move(right - label->width(), rowTop + (EditSize.height() - label->height()) / 2);
 }
 
 TLabel* MakeMaroonLabel(QWidget* window, const char* name, const QString& text, QPoint place)
@@ -127,27 +106,75 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
     MakeLabel(this, "LMDLabel5", QStringLiteral("German"), {576, 42});
     MakeLabel(this, "LMDLabel6", QStringLiteral("Allies"), {680, 42});
 
-    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-        const TMissionEntry& entry = MissionEntries[i];
-        const QString type = QString::fromLatin1(entry.type);
-        const int right = i < 7 ? LeftBlockLabelRight : RightBlockLabelRight;
-        MakeRowLabel(this, entry.label, type, right, entry.germanAt.y());
-        const auto place = [&](int number, QPoint at, const QString& side) {
-            TEdit* edit =
-                MakeEdit(this, QStringLiteral("LMDEdit%1").arg(number), QRect(at, EditSize), QStringLiteral("0"));
-            edit->setEnabled(entry.editable);
-            Describe(edit, type + QLatin1Char(' ') + side);
-            m_edits[number - 1] = edit;
-        };
-        place(entry.germanEdit, entry.germanAt, QStringLiteral("German"));
-        place(entry.alliesEdit, entry.alliesAt, QStringLiteral("Allies"));
-    }
+    // Entry by entry (the left block, then the right one), German before Allies: the order of
+    // load and save. The edits are numbered across the blocks: odd numbers German, even Allied.
+    const TFloatText valueText{[this](float value) { return MissionValueText(value, m_decimalPoint); },
+                               [this](const QString& text) { return ParseMissionValue(text, m_decimalPoint); }};
+    const auto share = [&](int number) { return NumberEdit(&m_edits[number - 1], valueText, QStringLiteral("0")); };
+    const TSetting rows[] = {
+        {"LMDEdit1", share(1), RowLabel("LMDLabel1", "Bomb", LeftBlockLabelRight), EditAt(168, 72),
+         ExeFloat(GermanOffset(0)), ""},
+        {"LMDEdit2", share(2), Named(QStringLiteral("Bomb Allies")), EditAt(272, 72), ExeFloat(AlliesOffset(0)), ""},
+        {"LMDEdit5", share(5), RowLabel("LMDLabel7", "Recon", LeftBlockLabelRight), EditAt(168, 120),
+         ExeFloat(GermanOffset(1)), ""},
+        {"LMDEdit6", share(6), Named(QStringLiteral("Recon Allies")), EditAt(272, 120), ExeFloat(AlliesOffset(1)), ""},
+        {"LMDEdit9", share(9), RowLabel("LMDLabel9", "Attack", LeftBlockLabelRight), EditAt(168, 176),
+         ExeFloat(GermanOffset(2)), ""},
+        {"LMDEdit10", share(10), Named(QStringLiteral("Attack Allies")), EditAt(272, 176), ExeFloat(AlliesOffset(2)),
+         ""},
+        {"LMDEdit13", share(13), RowLabel("LMDLabel11", "Arty Spotting", LeftBlockLabelRight), EditAt(168, 224),
+         ExeFloat(GermanOffset(3)), ""},
+        {"LMDEdit14", share(14), Named(QStringLiteral("Arty Spotting Allies")), EditAt(272, 224),
+         ExeFloat(AlliesOffset(3)), ""},
+        {"LMDEdit17", share(17), RowLabel("LMDLabel13", "CAP", LeftBlockLabelRight), EditAt(168, 272),
+         ExeFloat(GermanOffset(4)), ""},
+        {"LMDEdit18", share(18), Named(QStringLiteral("CAP Allies")), EditAt(272, 272), ExeFloat(AlliesOffset(4)), ""},
+        {"LMDEdit21", share(21), RowLabel("LMDLabel15", "Barrage", LeftBlockLabelRight), EditAt(168, 320),
+         ExeFloat(GermanOffset(5)), ""},
+        {"LMDEdit22", share(22), Named(QStringLiteral("Barrage Allies")), EditAt(272, 320), ExeFloat(AlliesOffset(5)),
+         ""},
+        {"LMDEdit25", share(25), RowLabel("LMDLabel17", "Balloon Attack", LeftBlockLabelRight), EditAt(168, 368),
+         ExeFloat(GermanOffset(6)), ""},
+        {"LMDEdit26", share(26), Named(QStringLiteral("Balloon Attack Allies")), EditAt(272, 368),
+         ExeFloat(AlliesOffset(6)), ""},
+        {"LMDEdit3", share(3), RowLabel("LMDLabel4", "Escort", RightBlockLabelRight), EditAt(584, 72),
+         ExeFloat(GermanOffset(7)), ""},
+        {"LMDEdit4", share(4), Named(QStringLiteral("Escort Allies")), EditAt(680, 72), ExeFloat(AlliesOffset(7)), ""},
+        {"LMDEdit7", share(7), RowLabel("LMDLabel8", "Balloon Defense", RightBlockLabelRight), EditAt(584, 120),
+         ExeFloat(GermanOffset(8)), ""},
+        {"LMDEdit8", share(8), Named(QStringLiteral("Balloon Defense Allies")), EditAt(680, 120),
+         ExeFloat(AlliesOffset(8)), ""},
+        {"LMDEdit11", share(11), RowLabel("LMDLabel10", "Support Defense", RightBlockLabelRight), EditAt(584, 176),
+         ExeFloat(GermanOffset(9)), ""},
+        {"LMDEdit12", share(12), Named(QStringLiteral("Support Defense Allies")), EditAt(680, 176),
+         ExeFloat(AlliesOffset(9)), ""},
+        {"LMDEdit15", share(15), RowLabel("LMDLabel12", "Support Attack", RightBlockLabelRight), EditAt(584, 224),
+         ExeFloat(GermanOffset(10)), ""},
+        {"LMDEdit16", share(16), Named(QStringLiteral("Support Attack Allies")), EditAt(680, 224),
+         ExeFloat(AlliesOffset(10)), ""},
+        {"LMDEdit19", share(19), RowLabel("LMDLabel14", "Support Barrage", RightBlockLabelRight), EditAt(584, 272),
+         ExeFloat(GermanOffset(11)), ""},
+        {"LMDEdit20", share(20), Named(QStringLiteral("Support Barrage Allies")), EditAt(680, 272),
+         ExeFloat(AlliesOffset(11)), ""},
+        {"LMDEdit23", share(23), RowLabel("LMDLabel16", "Offensive Patrol", RightBlockLabelRight), EditAt(584, 320),
+         ExeFloat(GermanOffset(12)), ""},
+        {"LMDEdit24", share(24), Named(QStringLiteral("Offensive Patrol Allies")), EditAt(679, 320),
+         ExeFloat(AlliesOffset(12)), ""},
+        {"LMDEdit27", share(27), RowLabel("LMDLabel18", "Lone Wolf", RightBlockLabelRight), EditAt(584, 368),
+         ExeFloat(GermanOffset(13)), ""},
+        {"LMDEdit28", share(28), Named(QStringLiteral("Lone Wolf Allies")), EditAt(679, 368),
+         ExeFloat(AlliesOffset(13)), ""},
+    };
+    m_settings = TSettingTable(this, rows);
+    // Bomb, Recon, Arty Spotting and Lone Wolf are shown, not edited.
+    for (int locked : {1, 2, 5, 6, 13, 14, 27, 28})
+        Edit(locked)->setEnabled(false);
 
     MakeMaroonLabel(this, "LMDLabel19", QStringLiteral("German"), {304, 426});
     MakeMaroonLabel(this, "LMDLabel20", QStringLiteral("Allies"), {408, 426});
     MakeMaroonLabel(this, "LMDLabel21", QStringLiteral("Total"), {237, 449});
-    m_totalGerman = MakeEdit(this, QStringLiteral("LMDEdit29"), QRect(311, 448, 73, 25), QStringLiteral("0.0"));
-    m_totalAllies = MakeEdit(this, QStringLiteral("LMDEdit30"), QRect(407, 448, 73, 25), QStringLiteral("0.0"));
+    m_totalGerman = MakeTotal(this, "LMDEdit29", QRect(311, 448, 73, 25));
+    m_totalAllies = MakeTotal(this, "LMDEdit30", QRect(407, 448, 73, 25));
     for (TEdit* total : {m_totalGerman, m_totalAllies}) {
         total->setReadOnly(true);
         total->setFocusPolicy(Qt::NoFocus);
@@ -208,39 +235,16 @@ void TForm5::Load()
 {
     if (!KnownBuild())
         return;
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-        const TMissionEntry& entry = MissionEntries[i];
-        Edit(entry.germanEdit)->setText(MissionValueText(exe.ReadFloat32(GermanOffset(i)), m_decimalPoint));
-        Edit(entry.alliesEdit)->setText(MissionValueText(exe.ReadFloat32(AlliesOffset(i)), m_decimalPoint));
-    }
-    exe.Close();
+    m_settings.Load(*m_context.install);
     ApplyTotalsRule(true);
 }
 
 void TForm5::Save()
 {
-    // Every text is read before the first write, so a text that is no number never leaves
-    // the table half-written.
-    struct TField {
-        std::uint32_t offset;
-        float value;
-    };
-    std::array<TField, EditCount> fields{};
-    for (std::size_t i = 0; i < MissionEntries.size(); ++i) {
-        const TMissionEntry& entry = MissionEntries[i];
-        fields[2 * i] = {GermanOffset(i), ParseMissionValue(Edit(entry.germanEdit)->text(), m_decimalPoint)};
-        fields[2 * i + 1] = {AlliesOffset(i), ParseMissionValue(Edit(entry.alliesEdit)->text(), m_decimalPoint)};
-    }
-    if (!KnownBuild())
-        return;
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (const TField& field : fields)
-        exe.WriteFloat32(field.offset, field.value);
-    exe.Close();
-    ApplyTotalsRule(true);
+    // Every text is read before the build is checked and before the first write, so a text
+    // that is no number never leaves the table half-written.
+    if (m_settings.Save(*m_context.install, {.mayWrite = [this] { return KnownBuild(); }}))
+        ApplyTotalsRule(true);
 }
 
 void TForm5::ApplyTotalsRule(bool showErrors)

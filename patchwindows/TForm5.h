@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
@@ -45,6 +46,7 @@ private:
 
     TPageContext m_context;
     QString m_decimalPoint;
+    TSettingTable m_settings;
     std::array<TEdit*, EditCount> m_edits{};
     TEdit* m_totalGerman = nullptr; // LMDEdit29
     TEdit* m_totalAllies = nullptr; // LMDEdit30

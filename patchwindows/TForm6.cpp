@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "patches/TExePatchFile.h"
 #include "widgets/forms/BuildGuard.h"
 #include "widgets/forms/PageControls.h"
 #include "widgets/controls/Describe.h"
@@ -35,55 +34,25 @@ const char* const MaxAzimuthHint =
 const char* const FrontMaxAzimuthHint = "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 "
                                         "degrees at the tail of the aircraft.";
 
-struct TGunnerRange {
-    double minimum;
-    double maximum;
-    double step;
-    double largeStep;
-};
-constexpr TGunnerRange EngagingRange{500, 2500, 5, 25};
-constexpr TGunnerRange Angle{-180, 360, 1, 10};
+constexpr TFloatSpinSpec EngagingRange{.minimum = 500, .maximum = 2500, .step = 5, .largeStep = 25};
+constexpr TFloatSpinSpec Angle{.minimum = -180, .maximum = 360, .step = 1, .largeStep = 10};
 
-struct TGunnerField {
-    const char* control;
-    std::uint32_t offset;
-    TGunnerRange range;
-    const char* defaultText;
-    const char* group;
-    const char* label; // null for the range, whose group head is its label
-    const char* hint;
-    // Where the control and its label stand.
-    QRect place;
-    const char* labelName;
-    QPoint labelAt;
-};
+// The range's label is its group head; an angle's label names its mount to assistive technology.
+TLabelSpec RangeLabel(const char* name, const char* head, QPoint place)
+{
+    return {.name = name, .text = QString::fromLatin1(head), .place = place, .fontPixels = 21};
+}
+TLabelSpec AngleLabel(const char* name, const char* mount, const char* angle, QPoint place)
+{
+    return {.name = name,
+            .text = QString::fromLatin1(angle),
+            .place = place,
+            .accessibleName = QString::fromLatin1(mount) + QLatin1Char(' ') + QString::fromLatin1(angle)};
+}
 
-// Offsets ascending: the order of Load and Save. The 8 bytes after 1484492 and after
-// 1484516 belong to no field and are never touched.
-const std::array<TGunnerField, TForm6::FieldCount> GunnerFields = {{
-    {"LMDExtSpinEdit1", 1484472, EngagingRange, "1250.0", "Engaging Range", nullptr, "Range gunners will open fire at.",
-     QRect(448, 56, 97, 25), "LMDSimpleLabel1", QPoint(256, 56)},
-    {"LMDExtSpinEdit2", 1484476, Angle, "-20.0", "Rear Mount", "Min Elevation", MinElevationHint,
-     QRect(187, 145, 81, 25), "LMDSimpleLabel5", QPoint(40, 144)},
-    {"LMDExtSpinEdit3", 1484480, Angle, "75.0", "Rear Mount", "Max Elevation", MaxElevationHint,
-     QRect(184, 209, 81, 25), "LMDSimpleLabel6", QPoint(40, 208)},
-    {"LMDExtSpinEdit4", 1484484, Angle, "110.0", "Rear Mount", "Min Azimuth", MinAzimuthHint, QRect(184, 273, 81, 25),
-     "LMDSimpleLabel7", QPoint(40, 272)},
-    {"LMDExtSpinEdit5", 1484488, Angle, "200.0", "Rear Mount", "Max Azimuth", MaxAzimuthHint, QRect(184, 337, 81, 25),
-     "LMDSimpleLabel8", QPoint(40, 336)},
-    {"LMDExtSpinEdit6", 1484492, Angle, "-15.0", "Rear Mount", "Mask Altitude", MaskAltitudeHint,
-     QRect(184, 401, 81, 25), "LMDSimpleLabel9", QPoint(40, 400)},
-    {"LMDExtSpinEdit7", 1484504, Angle, "-60.0", "Front Mount", "Min Elevation", MinElevationHint,
-     QRect(632, 145, 81, 25), "LMDSimpleLabel10", QPoint(488, 144)},
-    {"LMDExtSpinEdit8", 1484508, Angle, "80.0", "Front Mount", "Max Elevation", MaxElevationHint,
-     QRect(632, 201, 81, 25), "LMDSimpleLabel11", QPoint(488, 200)},
-    {"LMDExtSpinEdit9", 1484512, Angle, "100.0", "Front Mount", "Max Azimuth", FrontMaxAzimuthHint,
-     QRect(632, 257, 81, 25), "LMDSimpleLabel12", QPoint(488, 256)},
-    {"LMDExtSpinEdit10", 1484516, Angle, "-20.0", "Front Mount", "Mask Altitude", MaskAltitudeHint,
-     QRect(632, 313, 81, 25), "LMDSimpleLabel13", QPoint(488, 312)},
-    {"LMDExtSpinEdit11", 1484528, Angle, "-45.0", "Tunnel Mount", "Min Elevation", MinElevationHint,
-     QRect(632, 400, 81, 25), "LMDSimpleLabel14", QPoint(488, 400)},
-}};
+// The add-on's values, in row order.
+const char* const AddOnValues[TForm6::FieldCount] = {"1250.0", "-20.0", "75.0",  "110.0", "200.0", "-15.0",
+                                                     "-60.0",  "80.0",  "100.0", "-20.0", "-45.0"};
 
 struct TGroup {
     const char* head;
@@ -119,19 +88,45 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     for (const TGroup& group : Groups)
         MakeLabel(this, group.name, QString::fromLatin1(group.head), group.headAt, 21);
 
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i) {
-        const TGunnerField& field = GunnerFields[i];
-        const QString group = QString::fromLatin1(field.group);
-        const QString label = field.label ? QString::fromLatin1(field.label) : group;
-        MakeLabel(this, field.labelName, label, field.labelAt, field.label ? 19 : 21);
-
-        auto* spin = Place<TFloatSpinEdit>(this, field.control, field.place);
-        spin->setFont(ArialFont(16));
-        spin->SetRange(field.range.minimum, field.range.maximum);
-        spin->SetSteps(field.range.step, field.range.largeStep);
-        Describe(spin, field.label ? group + QLatin1Char(' ') + label : group, QString::fromLatin1(field.hint));
-        m_spins[i] = spin; // the range shows its minimum, 500, and the angles 0 until the first load
-    }
+    // Offsets ascending: the order of load and save. The 8 bytes after 1484492 and after
+    // 1484516 belong to no field and are never touched. The range shows its minimum, 500, and
+    // the angles 0 until the first load.
+    const TSetting rows[] = {
+        {"LMDExtSpinEdit1", FloatSpin(&m_spins[0], EngagingRange),
+         RangeLabel("LMDSimpleLabel1", "Engaging Range", {256, 56}), QRect(448, 56, 97, 25), ExeFloat(1484472),
+         "Range gunners will open fire at."},
+        {"LMDExtSpinEdit2", FloatSpin(&m_spins[1], Angle),
+         AngleLabel("LMDSimpleLabel5", "Rear Mount", "Min Elevation", {40, 144}), QRect(187, 145, 81, 25),
+         ExeFloat(1484476), MinElevationHint},
+        {"LMDExtSpinEdit3", FloatSpin(&m_spins[2], Angle),
+         AngleLabel("LMDSimpleLabel6", "Rear Mount", "Max Elevation", {40, 208}), QRect(184, 209, 81, 25),
+         ExeFloat(1484480), MaxElevationHint},
+        {"LMDExtSpinEdit4", FloatSpin(&m_spins[3], Angle),
+         AngleLabel("LMDSimpleLabel7", "Rear Mount", "Min Azimuth", {40, 272}), QRect(184, 273, 81, 25),
+         ExeFloat(1484484), MinAzimuthHint},
+        {"LMDExtSpinEdit5", FloatSpin(&m_spins[4], Angle),
+         AngleLabel("LMDSimpleLabel8", "Rear Mount", "Max Azimuth", {40, 336}), QRect(184, 337, 81, 25),
+         ExeFloat(1484488), MaxAzimuthHint},
+        {"LMDExtSpinEdit6", FloatSpin(&m_spins[5], Angle),
+         AngleLabel("LMDSimpleLabel9", "Rear Mount", "Mask Altitude", {40, 400}), QRect(184, 401, 81, 25),
+         ExeFloat(1484492), MaskAltitudeHint},
+        {"LMDExtSpinEdit7", FloatSpin(&m_spins[6], Angle),
+         AngleLabel("LMDSimpleLabel10", "Front Mount", "Min Elevation", {488, 144}), QRect(632, 145, 81, 25),
+         ExeFloat(1484504), MinElevationHint},
+        {"LMDExtSpinEdit8", FloatSpin(&m_spins[7], Angle),
+         AngleLabel("LMDSimpleLabel11", "Front Mount", "Max Elevation", {488, 200}), QRect(632, 201, 81, 25),
+         ExeFloat(1484508), MaxElevationHint},
+        {"LMDExtSpinEdit9", FloatSpin(&m_spins[8], Angle),
+         AngleLabel("LMDSimpleLabel12", "Front Mount", "Max Azimuth", {488, 256}), QRect(632, 257, 81, 25),
+         ExeFloat(1484512), FrontMaxAzimuthHint},
+        {"LMDExtSpinEdit10", FloatSpin(&m_spins[9], Angle),
+         AngleLabel("LMDSimpleLabel13", "Front Mount", "Mask Altitude", {488, 312}), QRect(632, 313, 81, 25),
+         ExeFloat(1484516), MaskAltitudeHint},
+        {"LMDExtSpinEdit11", FloatSpin(&m_spins[10], Angle),
+         AngleLabel("LMDSimpleLabel14", "Tunnel Mount", "Min Elevation", {488, 400}), QRect(632, 400, 81, 25),
+         ExeFloat(1484528), MinElevationHint},
+    };
+    m_settings = TSettingTable(this, rows);
 
     auto* memo = Place<TMemo>(this, "LMDMemo1", {24, 472, 321, 89});
     memo->setFont(ArialFont(19));
@@ -156,45 +151,27 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
 void TForm6::FormShow()
 {
     if (KnownBuild())
-        Load();
+        m_settings.Load(*m_context.install); // clamped, rounded to whole
 }
 
 void TForm6::LMDButton1Click()
 {
     if (KnownBuild())
-        Save();
+        m_settings.Save(*m_context.install);
 }
 
 void TForm6::LMDButton2Click()
 {
     if (!KnownBuild())
         return;
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-        m_spins[i]->SetText(QString::fromLatin1(GunnerFields[i].defaultText));
-    Save();
+    for (int i = 0; i < FieldCount; ++i)
+        m_spins[i]->SetText(QString::fromLatin1(AddOnValues[i]));
+    m_settings.Save(*m_context.install);
 }
 
 bool TForm6::KnownBuild()
 {
     return KnownBuildOrRefuse(m_context.install->GameFolder, *Services().boxes, this);
-}
-
-void TForm6::Load()
-{
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-        m_spins[i]->SetValue(exe.ReadFloat32(GunnerFields[i].offset)); // clamped, rounded to whole
-    exe.Close();
-}
-
-void TForm6::Save()
-{
-    TExePatchFile exe(m_context.install->GameFolder);
-    exe.Open();
-    for (std::size_t i = 0; i < GunnerFields.size(); ++i)
-        exe.WriteFloat32(GunnerFields[i].offset, m_spins[i]->Value());
-    exe.Close();
 }
 
 } // namespace roder

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {
@@ -25,12 +26,11 @@ protected:
     void FormShow() override; // Load
 
 private:
-    void Load();
-    void Save();
     bool KnownBuild();
 
     TPageContext m_context;
-    std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in table order
+    TSettingTable m_settings;                          // offsets ascending: the order of load and save
+    std::array<TFloatSpinEdit*, FieldCount> m_spins{}; // in row order
     TButton* LMDButton1 = nullptr;                     // Save Settings
     TButton* LMDButton2 = nullptr;                     // QRX Defaults
 };

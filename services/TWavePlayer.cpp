@@ -92,6 +92,7 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
+            m_outcome = sound ? TPlayOutcome::Pending : TPlayOutcome::Stopped;
             m_wanted = std::move(sound);
             ++m_wantedId;
         }
@@ -112,7 +113,12 @@ public:
         Free();
     }
 
-    std::atomic<bool> playing{false};
+    TPlayOutcome Outcome()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_outcome;
+    }
+
     std::atomic<std::uint64_t> fed{0};
 
 private:
@@ -198,11 +204,19 @@ private:
             m_api, [](pa_mainloop_api*, void* self) { static_cast<TSoundOutput*>(self)->Apply(); }, this);
     }
 
+    // Of the sound being played; a newer request has its own, from Want.
+    void Report(TPlayOutcome outcome)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_currentId == m_wantedId)
+            m_outcome = outcome;
+    }
+
     // Silent until the next play: no server, no output, a format it refuses, or it went away.
     void GiveUp()
     {
         m_gaveUpId = m_currentId;
-        playing = false;
+        Report(TPlayOutcome::GaveUp);
         Later();
     }
 
@@ -259,7 +273,7 @@ private:
         auto* output = static_cast<TSoundOutput*>(self);
         const pa_stream_state_t state = pa_stream_get_state(stream);
         if (state == PA_STREAM_READY)
-            output->playing = true;
+            output->Report(TPlayOutcome::Playing);
         else if (!PA_STREAM_IS_GOOD(state))
             output->GiveUp();
     }
@@ -282,7 +296,6 @@ private:
 
     void DropStream()
     {
-        playing = false;
         if (!m_stream)
             return;
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -314,6 +327,7 @@ private:
     unsigned m_wantedId = 0;
     bool m_closing = false;
     bool m_done = false;
+    TPlayOutcome m_outcome = TPlayOutcome::Stopped; // of the wanted sound
 
     // The library's thread only.
     pa_context* m_context = nullptr;
@@ -379,23 +393,25 @@ void TWavePlayer::Load(const QString& path)
 void TWavePlayer::PlayLooped()
 {
     const std::optional<TWaveSamples> samples = FindWaveSamples(m_data);
-    if (!samples)
-        return; // nothing the output could play: silent
-    if (!m_output)
+    if (samples && !m_output)
         m_output = TSoundOutput::Start();
-    if (m_output)
+    m_nothingToPlay = !samples || !m_output; // silent
+    if (!m_nothingToPlay)
         m_output->Want(TSound{m_data, *samples});
 }
 
 void TWavePlayer::Stop()
 {
+    m_nothingToPlay = false;
     if (m_output)
         m_output->Want(std::nullopt);
 }
 
-bool TWavePlayer::Playing() const
+TPlayOutcome TWavePlayer::Outcome() const
 {
-    return m_output && m_output->playing;
+    if (m_nothingToPlay)
+        return TPlayOutcome::GaveUp;
+    return m_output ? m_output->Outcome() : TPlayOutcome::Stopped;
 }
 
 std::uint64_t TWavePlayer::BytesFed() const

@@ -33,6 +33,15 @@ struct TWaveSamples {
 // Nothing for anything else (compressed, 24-bit, broken or truncated headers, no samples).
 std::optional<TWaveSamples> FindWaveSamples(const QByteArray& file);
 
+// What became of the last PlayLooped.
+enum class TPlayOutcome {
+    Stopped, // nothing asked for: never played, or stopped since
+    Pending, // asking the server
+    Playing, // the server has taken the stream and is being fed from the samples
+    GaveUp,  // silent until the next PlayLooped: nothing to play, no server, no output, a
+             // format it refuses, or it went away
+};
+
 class TSoundOutput;
 
 class TWavePlayer : public IWavePlayer {
@@ -47,14 +56,15 @@ public:
     void Stop() override;                    // likewise
 
     const QByteArray& Data() const { return m_data; }
-    // Whether the server has taken the stream and is being fed from the samples.
-    bool Playing() const;
+    TPlayOutcome Outcome() const;
+    bool Playing() const { return Outcome() == TPlayOutcome::Playing; }
     // Bytes of samples handed to the server since the last PlayLooped, loops included.
     std::uint64_t BytesFed() const;
 
 private:
     QByteArray m_data;
     TSoundOutput* m_output = nullptr; // shared with the output's thread, which ends it
+    bool m_nothingToPlay = false;     // the last PlayLooped found no samples the output takes
 };
 
 } // namespace roder

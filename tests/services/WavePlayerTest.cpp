@@ -393,16 +393,17 @@ TEST(WavePlayer, SilentOnceTheSoundServerIsGone)
     player.PlayLooped();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.Playing(); }, 20000));
     ASSERT_EQ(kill(qEnvironmentVariableIntValue(ServerPidVariable), SIGKILL), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.Playing(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Outcome() == TPlayOutcome::GaveUp; }, 20000));
     const std::uint64_t fed = player.BytesFed();
     QTest::qWait(300);
     EXPECT_EQ(player.BytesFed(), fed);
 
     player.PlayLooped(); // nobody listens at the address any more
-    QTest::qWait(300);
-    EXPECT_FALSE(player.Playing());
+    EXPECT_NE(player.Outcome(), TPlayOutcome::Playing);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Outcome() == TPlayOutcome::GaveUp; }, 20000));
     EXPECT_EQ(player.BytesFed(), 0u);
     player.Stop();
+    EXPECT_EQ(player.Outcome(), TPlayOutcome::Stopped);
 }
 
 // A server without any output refuses the stream: silence, and the player still ends.
@@ -415,8 +416,8 @@ TEST(WavePlayer, SilentWhenTheServerHasNoOutput)
     auto player = std::make_unique<TWavePlayer>();
     player->Load(MenuWave(folder));
     player->PlayLooped();
-    QTest::qWait(500);
-    EXPECT_FALSE(player->Playing());
+    // The server is asked, and refuses: a player that never got to ask would stay pending.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->Outcome() == TPlayOutcome::GaveUp; }, 20000));
     EXPECT_EQ(player->BytesFed(), 0u);
     player.reset();
 }

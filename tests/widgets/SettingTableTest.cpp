@@ -8,9 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "gamefiles/IniKeys.h"
+#include "gamefiles/TInstallContext.h"
 #include "gamefiles/TIniFile.h"
+#include "gamefiles/TPrefsFile.h"
 #include "platform/InOutError.h"
 #include "platform/Files.h"
 #include "widgets/controls/Styling.h"
@@ -27,6 +31,14 @@ namespace {
 const TIniKey kNoise{"noise", 800, TIniRange{10, 2500}};
 const TIniKey kInterval{"interval", 0.3, std::nullopt};
 const TIniKey* const kKeys[] = {&kNoise, &kInterval};
+
+// The keys above in test.ini of the folder.
+TIniFileKeys TestIni(const QTemporaryDir& folder)
+{
+    return {kKeys, [path = folder.path().toStdString() + "/test.ini"](const std::string&) {
+                return std::make_shared<TIniFile>(path, "baron");
+            }};
+}
 
 struct TSettingTableFixture : ::testing::Test {
     TSettingTableFixture() : path(folder.filePath(QStringLiteral("rbprefs.dat")).toStdString())
@@ -69,7 +81,7 @@ struct TSettingTableFixture : ::testing::Test {
     TSetting SpinRow(TPrefsStore store)
     {
         return {"Spin",
-                Spin(&spin, {1, 512}, 1, 10, 100),
+                Spin(&spin, {.range = TSpinRange{1, 512}, .arrowStep = 1, .pageStep = 10, .value = 100}),
                 Label("SpinLabel", "Spin", {8, 30}),
                 QRect(100, 30, 84, 26),
                 store,
@@ -91,10 +103,10 @@ TEST_F(TSettingTableFixture, RowsMakeTheirLabelledControls)
     const TSetting rows[] = {
         {"Box", Box(&box), Label("BoxLabel", "Two\nLines", {8, 10}, &boxLabel), QRect(100, 12, 23, 22),
          PrefsSwitch(4, TTicked::IfOne, kOneZero), "The box's hint."},
-        {"Noise", Spin(&noise, 10, 100, 300), Label("NoiseLabel", "Noise", {8, 50}, Qt::red), QRect(100, 50, 84, 26),
-         Ini(kNoise), ""},
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100, .value = 300}),
+         Label("NoiseLabel", "Noise", {8, 50}, Qt::red), QRect(100, 50, 84, 26), Ini(kNoise), ""},
     };
-    TSettingTable table(&page, rows, kKeys);
+    TSettingTable table(&page, rows, TestIni(folder));
 
     ASSERT_EQ(page.findChild<TCheckBox*>("Box"), box);
     EXPECT_EQ(box->geometry(), QRect(100, 12, 23, 22));
@@ -112,6 +124,73 @@ TEST_F(TSettingTableFixture, RowsMakeTheirLabelledControls)
     EXPECT_EQ(TextColor(page.findChild<TLabel*>("NoiseLabel")), QColor(Qt::red));
 }
 
+// A key's control shows the key's default until a row names its own value; a label can end
+// at its place, centred on its control, and a row can name its control without a label.
+TEST_F(TSettingTableFixture, RowsTakeTheKeysDefaultAndTheirLabelsPlaces)
+{
+    TSpinEdit* other = nullptr;
+    const TSetting rows[] = {
+        {"Noise",
+         Spin(&noise, {.arrowStep = 10, .pageStep = 100}),
+         {.name = "NoiseLabel", .text = "Noise", .place = {90, 0}, .anchor = TLabelAnchor::RightEnd},
+         QRect(100, 50, 84, 26),
+         Ini(kNoise),
+         ""},
+        {"Other", Spin(&other, {.range = TSpinRange{1, 9}, .value = 4}), Named("Other Noise"), QRect(200, 50, 84, 26),
+         PrefsValue(4), ""},
+    };
+    TSettingTable table(&page, rows, TestIni(folder));
+    EXPECT_EQ(noise->Value(), 800);
+    const auto* label = page.findChild<TLabel*>("NoiseLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->geometry().right() + 1, 90);
+    EXPECT_EQ(label->geometry().center().y(), QRect(100, 50, 84, 26).center().y());
+    EXPECT_EQ(noise->accessibleName(), "Noise");
+    EXPECT_EQ(other->accessibleName(), "Other Noise");
+    EXPECT_EQ(page.findChildren<TLabel*>().size(), 1);
+}
+
+// The boxes of one 16-bit word: one read and one write of it, at the first of them; the bits
+// no box shows pass through as read, and are 0 before any load.
+TEST_F(TSettingTableFixture, BitsOfOneWordAreReadAndWrittenTogether)
+{
+    TCheckBox* low = nullptr;
+    TCheckBox* high = nullptr;
+    const TSetting rows[] = {
+        {"Low", Box(&low), {}, {}, PrefsBit(2, 0), ""},
+        SpinRow(PrefsValue(8)),
+        {"High", Box(&high), {}, {}, PrefsBit(2, 11), ""},
+    };
+    TSettingTable table(&page, rows);
+    EXPECT_EQ(table.Bits(2), 0x0801); // made ticked
+    high->setChecked(false);
+    EXPECT_EQ(table.Bits(2), 0x0001);
+
+    bytes[2] = '\x04';
+    bytes[3] = '\xF8'; // bits 2 and 11 to 15
+    WriteFile();
+    Load(table);
+    EXPECT_FALSE(low->isChecked());
+    EXPECT_TRUE(high->isChecked());
+    EXPECT_EQ(table.Bits(2), 0xF804);
+    low->setChecked(true);
+    high->setChecked(false);
+    Save(table);
+    std::string expected = bytes;
+    expected[2] = '\x05';
+    expected[3] = '\xF0';
+    std::memcpy(&expected[8], "\x00\x02\x00\x00", 4); // 512, the spin's clamped load
+    EXPECT_EQ(ReadFile(), expected);
+
+    // A word cut short fails at the first of its rows: nothing of it is set.
+    bytes.resize(3);
+    WriteFile();
+    EXPECT_THROW(Load(table), TInOutError);
+    EXPECT_TRUE(low->isChecked());
+    EXPECT_EQ(table.Bits(2), 0xF005); // as saved
+    EXPECT_THROW(table.Bits(8), std::logic_error);
+}
+
 // Preferences rows in row order, save ranks first; the INI rows walk the file's keys.
 TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
 {
@@ -122,10 +201,10 @@ TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
         BoxRow(PrefsSwitch(4, TTicked::IfOne, kHundredZero)),
         SpinRow(PrefsValue(8)),
         StoredOnly(PrefsConstant(12, 2, kSavedFirst)),
-        {"Noise", Spin(&noise, 10, 100, 100), Label("NoiseLabel", "Noise", {8, 50}), QRect(100, 50, 84, 26),
-         Ini(kNoise), ""},
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100, .value = 100}), Label("NoiseLabel", "Noise", {8, 50}),
+         QRect(100, 50, 84, 26), Ini(kNoise), ""},
     };
-    TSettingTable table(&page, rows, kKeys);
+    TSettingTable table(&page, rows, TestIni(folder));
     Load(table);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(spin->Value(), 512);
@@ -145,6 +224,54 @@ TEST_F(TSettingTableFixture, LoadAndSaveWalkTheRows)
     table.SaveIni(ini);
     std::ifstream in(ini.Path(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[baron]\r\nnoise=10\r\ninterval=0.3\r\n");
+}
+
+// A page's own steps run where the files stand as they say: its fields while the preferences
+// file is open, its recomputation once that file is closed (read-only again) and before the
+// INI file is written; a refusal after the controls are read writes nothing.
+TEST_F(TSettingTableFixture, APagesOwnStepsRunBetweenTheFileSteps)
+{
+    WriteFile();
+    const TSetting rows[] = {
+        BoxRow(PrefsSwitch(4, TTicked::IfOne, kHundredZero)),
+        {"Noise", Spin(&noise, {.arrowStep = 10, .pageStep = 100}), {}, QRect(100, 50, 84, 26), Ini(kNoise), ""},
+    };
+    TSettingTable table(&page, rows, TestIni(folder));
+    TInstallContext install;
+    install.PrefsPath = path;
+    install.GameFolder = folder.path().toStdString() + "/";
+    const std::string iniPath = folder.filePath(QStringLiteral("test.ini")).toStdString();
+    const auto readOnly = [&] {
+        bool value = false;
+        EXPECT_TRUE(platform::GetReadOnly(path, value));
+        return value;
+    };
+    std::vector<std::string> steps;
+
+    EXPECT_FALSE(table.Save(install, {.mayWrite = [&] {
+                                steps.push_back("asked");
+                                return false;
+                            }}));
+    EXPECT_EQ(ReadFile(), bytes);
+    EXPECT_FALSE(std::ifstream(iniPath).good());
+
+    ASSERT_TRUE(table.Save(install, {.prefs =
+                                         [&](TPrefsFile& prefs) {
+                                             steps.push_back("own field, read-only " + std::to_string(readOnly()));
+                                             prefs.WriteInt32(20, 7);
+                                         },
+                                     .afterPrefs =
+                                         [&] {
+                                             steps.push_back("recomputed, read-only " + std::to_string(readOnly()) +
+                                                             ", INI written " +
+                                                             std::to_string(std::ifstream(iniPath).good()));
+                                         }}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"asked", "own field, read-only 0", "recomputed, read-only 1, INI written 0"}));
+    std::int32_t at20 = 0;
+    std::memcpy(&at20, &ReadFile()[20], 4);
+    EXPECT_EQ(at20, 7);
+    EXPECT_TRUE(std::ifstream(iniPath).good());
 }
 
 // A withdrawn row stays shown until a load reaches it; then it is hidden, and its field is
@@ -199,20 +326,41 @@ TEST_F(TSettingTableFixture, RowsThatCannotWorkAreRefused)
         TSetting row;
     } cases[] = {
         {"a switch on a spin edit",
-         {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, PrefsSwitch(4, TTicked::IfOne, kOneZero), ""}},
+         {"S",
+          Spin(&spin, {.range = TSpinRange{1, 9}, .arrowStep = 1, .pageStep = 1, .value = 1}),
+          {},
+          {},
+          PrefsSwitch(4, TTicked::IfOne, kOneZero),
+          ""}},
         {"a value on a list", {"L", List(&list, {"a"}, false), {}, {}, PrefsValue(4), ""}},
         {"a list position on a check box", {"B", Box(&box), {}, {}, PrefsPosition(4), ""}},
         {"a code on a track bar", {"T", Bar(&bar), {}, {}, PrefsCode(4, {1}), ""}},
         {"a constant with a control", {"B", Box(&box), {}, {}, PrefsConstant(4, 2), ""}},
         {"a stored value without its control", {nullptr, {}, {}, {}, PrefsValue(4), ""}},
-        {"a key's control with a range of its own", {"S", Spin(&spin, {1, 9}, 1, 1, 1), {}, {}, Ini(kNoise), ""}},
-        {"a key no control may show", {"S", Spin(&spin, 1, 1, 1), {}, {}, Ini(kInterval), ""}},
+        {"a key's control with a range of its own",
+         {"S",
+          Spin(&spin, {.range = TSpinRange{1, 9}, .arrowStep = 1, .pageStep = 1, .value = 1}),
+          {},
+          {},
+          Ini(kNoise),
+          ""}},
+        {"a key no control may show",
+         {"S", Spin(&spin, {.arrowStep = 1, .pageStep = 1, .value = 1}), {}, {}, Ini(kInterval), ""}},
         {"a key on a check box", {"B", Box(&box), {}, {}, Ini(kNoise), ""}},
-        {"a prefs spin edit without a range", {"S", Spin(&spin, 1, 1, 1), {}, {}, PrefsValue(4), ""}},
+        {"a prefs spin edit without a range",
+         {"S", Spin(&spin, {.arrowStep = 1, .pageStep = 1, .value = 1}), {}, {}, PrefsValue(4), ""}},
+        {"a prefs spin edit without a value",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}}), {}, {}, PrefsValue(4), ""}},
+        {"a bit on a spin edit",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}, .value = 1}), {}, {}, PrefsBit(4, 0), ""}},
+        {"a bit beyond the word", {"B", Box(&box), {}, {}, PrefsBit(4, 16), ""}},
+        {"a float on a whole-number spin edit",
+         {"S", Spin(&spin, {.range = TSpinRange{1, 9}, .value = 1}), {}, {}, ExeFloat(4), ""}},
+        {"a float on a check box", {"B", Box(&box), {}, {}, ExeFloat(4), ""}},
     };
     for (const auto& c : cases) {
         QWidget page;
-        EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, kKeys), std::logic_error) << c.what;
+        EXPECT_THROW(TSettingTable(&page, {&c.row, 1}, TestIni(folder)), std::logic_error) << c.what;
     }
     const TSetting row = BoxRow(PrefsSwitch(4, TTicked::IfOne, kOneZero));
     TSettingTable table(&page, {&row, 1});

@@ -43,26 +43,26 @@ QString TFloatSpinEdit::WholeNumberText(double value)
 
 double TFloatSpinEdit::Clamp(double value) const
 {
-    return std::clamp(value, m_min, m_max);
+    return std::clamp(value, m_numbers.min, m_numbers.max);
 }
 
 void TFloatSpinEdit::SetRange(double minValue, double maxValue)
 {
-    m_min = minValue;
-    m_max = std::max(minValue, maxValue);
+    m_numbers.min = minValue;
+    m_numbers.max = std::max(minValue, maxValue);
     Normalize();
 }
 
 void TFloatSpinEdit::SetSteps(double step, double largeStep)
 {
-    m_step = step;
-    m_largeStep = largeStep;
+    m_numbers.step = step;
+    m_numbers.largeStep = largeStep;
 }
 
 void TFloatSpinEdit::SetValue(double value)
 {
     // Infinities are out of range like any other value, to the nearest bound; NaN has none.
-    const QString text = WholeNumberText(Clamp(std::isnan(value) ? m_min : value));
+    const QString text = WholeNumberText(Clamp(std::isnan(value) ? m_numbers.min : value));
     if (text != this->text())
         setText(text);
 }
@@ -75,12 +75,12 @@ void TFloatSpinEdit::SetText(const QString& text)
 double TFloatSpinEdit::Value() const
 {
     const auto number = ParseNumber(text());
-    return number ? Clamp(*number) : m_lastValue;
+    return number ? Clamp(*number) : m_numbers.last;
 }
 
 void TFloatSpinEdit::Step(int direction, bool large)
 {
-    SetValue(Value() + direction * (large ? m_largeStep : m_step));
+    SetValue(Value() + direction * (large ? m_numbers.largeStep : m_numbers.step));
 }
 
 void TFloatSpinEdit::Normalize()
@@ -97,11 +97,8 @@ QString TFloatSpinEdit::TypedText(double value) const
 
 void TFloatSpinEdit::CheckChange()
 {
-    const double value = Value();
-    if (value == m_lastValue)
-        return;
-    m_lastValue = value;
-    emit valueChanged(value);
+    if (const double value = Value(); m_numbers.Changed(value))
+        emit valueChanged(value);
 }
 
 } // namespace roder

@@ -12,11 +12,11 @@ public:
     explicit TFloatSpinEdit(QWidget* parent = nullptr); // 0..100, steps 1 / 10, value 0
 
     void SetRange(double minValue, double maxValue);
-    double MinValue() const { return m_min; }
-    double MaxValue() const { return m_max; }
+    double MinValue() const { return m_numbers.min; }
+    double MaxValue() const { return m_numbers.max; }
     void SetSteps(double step, double largeStep);
-    double SmallStep() const override { return m_step; }
-    double LargeStep() const { return m_largeStep; }
+    double SmallStep() const override { return m_numbers.step; }
+    double LargeStep() const { return m_numbers.largeStep; }
 
     void SetValue(double value);       // clamped, shown rounded to a whole number
     void SetText(const QString& text); // shown as written
@@ -25,8 +25,8 @@ public:
     double Value() const;
 
     double NumericValue() const override { return Value(); }
-    double Minimum() const override { return m_min; }
-    double Maximum() const override { return m_max; }
+    double Minimum() const override { return m_numbers.min; }
+    double Maximum() const override { return m_numbers.max; }
 
     // The text for a value: rounded to nearest (halves away from zero), no decimals.
     static QString WholeNumberText(double value);
@@ -43,11 +43,7 @@ private:
     void CheckChange();
     double Clamp(double value) const;
 
-    double m_min = 0;
-    double m_max = 100;
-    double m_step = 1;
-    double m_largeStep = 10;
-    double m_lastValue = 0;
+    TSpinNumbers<double> m_numbers{0, 100, 1, 10};
 };
 
 } // namespace roder

@@ -22,21 +22,21 @@ int TSpinEdit::Clamp(long long value, int minValue, int maxValue)
 
 void TSpinEdit::SetRange(int minValue, int maxValue)
 {
-    m_min = minValue;
-    m_max = std::max(minValue, maxValue);
+    m_numbers.min = minValue;
+    m_numbers.max = std::max(minValue, maxValue);
     SetValue(Value());
     CheckChange();
 }
 
 void TSpinEdit::SetSteps(int arrowStep, int pageStep)
 {
-    m_arrowStep = arrowStep;
-    m_pageStep = pageStep;
+    m_numbers.step = arrowStep;
+    m_numbers.largeStep = pageStep;
 }
 
 void TSpinEdit::SetValue(int value)
 {
-    const QString text = QString::number(Clamp(value, m_min, m_max));
+    const QString text = QString::number(Clamp(value, m_numbers.min, m_numbers.max));
     if (text != this->text())
         setText(text);
 }
@@ -45,13 +45,13 @@ int TSpinEdit::Value() const
 {
     bool ok = false;
     const long long number = text().trimmed().toLongLong(&ok);
-    return ok ? Clamp(number, m_min, m_max) : m_min;
+    return ok ? Clamp(number, m_numbers.min, m_numbers.max) : m_numbers.min;
 }
 
 void TSpinEdit::Step(int direction, bool large)
 {
-    const long long step = large ? m_pageStep : m_arrowStep;
-    SetValue(Clamp(static_cast<long long>(Value()) + direction * step, m_min, m_max));
+    const long long step = large ? m_numbers.largeStep : m_numbers.step;
+    SetValue(Clamp(static_cast<long long>(Value()) + direction * step, m_numbers.min, m_numbers.max));
 }
 
 void TSpinEdit::Normalize()
@@ -62,16 +62,13 @@ void TSpinEdit::Normalize()
 QString TSpinEdit::TypedText(double value) const
 {
     // Whole numbers only; beyond any range the field can have, the bound is what leaving gives.
-    return QString::number(std::llround(std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : m_min));
+    return QString::number(std::llround(std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : m_numbers.min));
 }
 
 void TSpinEdit::CheckChange()
 {
-    const int value = Value();
-    if (value == m_lastValue)
-        return;
-    m_lastValue = value;
-    emit valueChanged(value);
+    if (const int value = Value(); m_numbers.Changed(value))
+        emit valueChanged(value);
 }
 
 } // namespace roder

@@ -12,11 +12,11 @@ public:
     explicit TSpinEdit(QWidget* parent = nullptr); // 0..100, steps 1 / 10, value 0
 
     void SetRange(int minValue, int maxValue); // the value is clamped into the new range
-    int MinValue() const { return m_min; }
-    int MaxValue() const { return m_max; }
+    int MinValue() const { return m_numbers.min; }
+    int MaxValue() const { return m_numbers.max; }
     void SetSteps(int arrowStep, int pageStep);
-    int ArrowStep() const { return m_arrowStep; }
-    int PageStep() const { return m_pageStep; }
+    int ArrowStep() const { return m_numbers.step; }
+    int PageStep() const { return m_numbers.largeStep; }
 
     void SetValue(int value); // clamped; the text shows the clamped value
     int Value() const;        // the text as an integer, clamped; Min when it is none
@@ -24,9 +24,9 @@ public:
     static int Clamp(long long value, int minValue, int maxValue);
 
     double NumericValue() const override { return Value(); }
-    double Minimum() const override { return m_min; }
-    double Maximum() const override { return m_max; }
-    double SmallStep() const override { return m_arrowStep; }
+    double Minimum() const override { return m_numbers.min; }
+    double Maximum() const override { return m_numbers.max; }
+    double SmallStep() const override { return m_numbers.step; }
 
 signals:
     // Every change of Value(), by the user (typing, steps) or by code; not for an unchanged value.
@@ -40,11 +40,7 @@ protected:
 private:
     void CheckChange();
 
-    int m_min = 0;
-    int m_max = 100;
-    int m_arrowStep = 1;
-    int m_pageStep = 10;
-    int m_lastValue = 0;
+    TSpinNumbers<int> m_numbers{0, 100, 1, 10};
 };
 
 } // namespace roder

@@ -23,6 +23,24 @@ private:
     QString m_allowed;
 };
 
+// A spin edit's range, steps and the value it last reported, in its number type.
+template <class T> struct TSpinNumbers {
+    T min;
+    T max;
+    T step;      // the arrows and Up/Down
+    T largeStep; // PageUp/PageDown
+    T last = 0;
+
+    // True once for each new value: the value to report as a change.
+    bool Changed(T value)
+    {
+        if (value == last)
+            return false;
+        last = value;
+        return true;
+    }
+};
+
 class TSpinField : public QLineEdit {
     Q_OBJECT
 public:
