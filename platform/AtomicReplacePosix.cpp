@@ -117,7 +117,7 @@ TReplaced ReplaceOnce(const std::string& path, const TTextChange& change, bool r
         return TReplaced::Done;
 
     const std::string temp = target + TempSuffix;
-    const int fd = CreateTemporary(temp, backoff);
+    const int fd = CreateTemporary(temp, target, backoff);
     if (fd < 0)
         return TReplaced::Failed;
     bool ok = WriteAll(fd, contents->data(), contents->size());
