@@ -48,6 +48,13 @@ bool DirectoryExists(const std::string& path);
 enum class TPathKind { Missing, File, Folder, Other, Unknown };
 TPathKind ProbePath(const std::string& path);
 
+// What the name itself is, a link not followed: a link, dangling or not, is Other. size
+// gets a regular file's size.
+TPathKind ProbeName(const std::string& path, std::uint64_t* size = nullptr);
+
+// The size of the file a path names; false on failure.
+bool GetFileSize(const std::string& path, std::uint64_t& size);
+
 // The read-only attribute. On POSIX it is the write bits: setting it removes every write
 // bit; clearing it gives write to the owner, and to the group and others where they may
 // read, less the umask. Both return false on failure.

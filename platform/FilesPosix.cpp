@@ -129,6 +129,29 @@ TPathKind ProbePath(const std::string& path)
     return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
 }
 
+TPathKind ProbeName(const std::string& path, std::uint64_t* size)
+{
+    struct stat st {};
+    if (::lstat(ResolveGamePath(path).c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TPathKind::Missing : TPathKind::Unknown;
+    if (S_ISDIR(st.st_mode))
+        return TPathKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return TPathKind::Other;
+    if (size)
+        *size = static_cast<std::uint64_t>(st.st_size);
+    return TPathKind::File;
+}
+
+bool GetFileSize(const std::string& path, std::uint64_t& size)
+{
+    struct stat st {};
+    if (::stat(ResolveGamePath(path).c_str(), &st) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
 bool FileExists(const std::string& path)
 {
     return ProbePath(path) == TPathKind::File;

@@ -112,6 +112,36 @@ TPathKind ProbePath(const std::string& path)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TPathKind::Folder : TPathKind::File;
 }
 
+TPathKind ProbeName(const std::string& path, std::uint64_t* size)
+{
+    // The attributes of a reparse point are its own: a link is not followed.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
+        return IsMissingError(::GetLastError()) ? TPathKind::Missing : TPathKind::Unknown;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return TPathKind::Other;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TPathKind::Folder;
+    if (size)
+        *size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return TPathKind::File;
+}
+
+bool GetFileSize(const std::string& path, std::uint64_t& size)
+{
+    const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER value{};
+    const bool ok = ::GetFileSizeEx(handle, &value) != 0;
+    ::CloseHandle(handle);
+    if (ok)
+        size = static_cast<std::uint64_t>(value.QuadPart);
+    return ok;
+}
+
 bool FileExists(const std::string& path)
 {
     return ProbePath(path) == TPathKind::File;
