@@ -64,12 +64,11 @@ void TExePatchFile::BeforeFirstWrite()
         const std::string backup = m_gameFolder + nameOnDisk + ExeBackupSuffix;
         // A name found taken is looked at; one that came free meanwhile is tried again.
         for (int attempt = 0; !platform::CopyToNewFile(m_path, backup); ++attempt) {
-            std::uint64_t exeSize = 0;
             std::uint64_t backupSize = 0;
             const platform::TPathKind kind = platform::ProbeName(backup, &backupSize);
             if (kind == platform::TPathKind::Missing && attempt == 0)
                 continue;
-            if (kind == platform::TPathKind::File && platform::GetFileSize(m_path, exeSize) && backupSize == exeSize)
+            if (kind == platform::TPathKind::File && backupSize == platform::FileSize(m_path))
                 return;
             throw TRoderError("The backup name " + FileName(platform::ResolveGamePath(backup)) +
                               " is taken by something that is not a copy of " + nameOnDisk +

@@ -49,11 +49,12 @@ enum class TPathKind { Missing, File, Folder, Other, Unknown };
 TPathKind ProbePath(const std::string& path);
 
 // What the name itself is, a link not followed: a link, dangling or not, is Other. size
-// gets a regular file's size.
+// gets a regular file's size. A failure to look, but for a missing name, throws
+// TInOutError with the code of the cause.
 TPathKind ProbeName(const std::string& path, std::uint64_t* size = nullptr);
 
-// The size of the file a path names; false on failure.
-bool GetFileSize(const std::string& path, std::uint64_t& size);
+// The size of the file a path names; failures throw TInOutError.
+std::uint64_t FileSize(const std::string& path);
 
 // The read-only attribute. On POSIX it is the write bits: setting it removes every write
 // bit; clearing it gives write to the owner, and to the group and others where they may

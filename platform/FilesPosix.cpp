@@ -131,9 +131,13 @@ TPathKind ProbePath(const std::string& path)
 
 TPathKind ProbeName(const std::string& path, std::uint64_t* size)
 {
+    const std::string resolved = ResolveGamePath(path);
     struct stat st {};
-    if (::lstat(ResolveGamePath(path).c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? TPathKind::Missing : TPathKind::Unknown;
+    if (::lstat(resolved.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TPathKind::Missing;
+        Fail(errno, resolved);
+    }
     if (S_ISDIR(st.st_mode))
         return TPathKind::Folder;
     if (!S_ISREG(st.st_mode))
@@ -143,13 +147,13 @@ TPathKind ProbeName(const std::string& path, std::uint64_t* size)
     return TPathKind::File;
 }
 
-bool GetFileSize(const std::string& path, std::uint64_t& size)
+std::uint64_t FileSize(const std::string& path)
 {
+    const std::string resolved = ResolveGamePath(path);
     struct stat st {};
-    if (::stat(ResolveGamePath(path).c_str(), &st) != 0)
-        return false;
-    size = static_cast<std::uint64_t>(st.st_size);
-    return true;
+    if (::stat(resolved.c_str(), &st) != 0)
+        Fail(errno, resolved);
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool FileExists(const std::string& path)

@@ -13,6 +13,69 @@
 
 namespace roder::platform {
 
+// --- The file calls, through one seam ----------------------------------------------
+// Every file call of this side goes through win32:: below, so that a test can make any
+// one of them fail as Windows would. With no seam set each is the call itself.
+enum class TWin32Call {
+    CreateFile,
+    ReadFile,
+    WriteFile,
+    FlushFileBuffers,
+    SetFilePointerEx,
+    GetFileSizeEx,
+    GetFileInformationByHandle,
+    GetFileAttributes,
+    GetFileAttributesEx,
+    SetFileAttributes,
+    SetFileInformationByHandle,
+    DeleteFile,
+    CloseHandle
+};
+
+struct TWin32CallInfo {
+    TWin32Call call;
+    const char* function; // "CreateFileW", "SetFileInformationByHandle"...
+    std::wstring path;    // the name, or the one a handle was opened under (empty: unknown)
+    std::wstring target;  // a rename's new name
+    FILE_INFO_BY_HANDLE_CLASS infoClass = FileBasicInfo;
+    std::uint64_t offset = 0;   // where a write lands
+    const void* data = nullptr; // a write's bytes
+    DWORD size = 0;
+};
+
+// A write the seam cuts short transfers the first half of its bytes.
+inline constexpr DWORD SeamShortWrite = 0xFFFFFFFF;
+
+class TWin32Seam {
+public:
+    virtual ~TWin32Seam() = default;
+    // Before the call: 0 passes it on, SeamShortWrite halves a write, any other value
+    // fails it with that last error.
+    virtual DWORD Before(const TWin32CallInfo& call) = 0;
+    // After a call that was passed on.
+    virtual void After(const TWin32CallInfo& call) = 0;
+};
+
+// One seam at a time; null for none. The file work runs on one thread meanwhile.
+void SetWin32Seam(TWin32Seam* seam);
+
+namespace win32 {
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flags, HANDLE model);
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD n, LPDWORD got, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD n, LPDWORD put, LPOVERLAPPED overlapped);
+BOOL FlushFileBuffers(HANDLE handle);
+BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
+BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size);
+BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info);
+DWORD GetFileAttributesW(LPCWSTR name);
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info);
+BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
+BOOL SetFileInformationByHandle(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID info, DWORD size);
+BOOL DeleteFileW(LPCWSTR name);
+BOOL CloseHandle(HANDLE handle);
+} // namespace win32
+
 // UTF-8 to UTF-16 and back.
 std::wstring Widen(const std::string& text);
 
