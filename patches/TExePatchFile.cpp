@@ -9,16 +9,6 @@
 
 namespace roder {
 
-namespace {
-
-std::string FileName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
-
 TExePatchFile::TExePatchFile(std::string gameFolder, TInUseCheck inUse)
     : m_gameFolder(std::move(gameFolder)), m_inUse(inUse)
 {
@@ -60,7 +50,7 @@ void TExePatchFile::BeforeFirstWrite()
     // Only the build whose tables these are is worth keeping; the windows write no other.
     // The name is matched without regard to case, so a backup made under another one is found.
     if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue) {
-        const std::string nameOnDisk = FileName(m_path);
+        const std::string nameOnDisk = platform::NameOnDisk(m_path);
         const std::string backup = m_gameFolder + nameOnDisk + ExeBackupSuffix;
         // A name found taken is looked at; one that came free meanwhile is tried again.
         for (int attempt = 0; !platform::CopyToNewFile(m_path, backup); ++attempt) {
@@ -70,7 +60,7 @@ void TExePatchFile::BeforeFirstWrite()
                 continue;
             if (kind == platform::TPathKind::File && backupSize == platform::FileSize(m_path))
                 return;
-            throw TRoderError("The backup name " + FileName(platform::ResolveGamePath(backup)) +
+            throw TRoderError("The backup name " + platform::NameOnDisk(backup) +
                               " is taken by something that is not a copy of " + nameOnDisk +
                               ". Move it away and save again.");
         }

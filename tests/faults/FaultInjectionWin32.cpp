@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +55,13 @@ std::string Narrow(const std::wstring& wide)
     return platform::Narrow(wide);
 }
 
+// The records' function names outlive the scope that made them.
+const char* Interned(const std::string& name)
+{
+    static auto* const names = new std::set<std::string>;
+    return names->insert(name).first->c_str();
+}
+
 class TSeam : public platform::TWin32Seam {
 public:
     std::string folder; // with a trailing separator
@@ -85,8 +92,7 @@ public:
         std::string name = info.function;
         if (info.call == TWin32Call::SetFileInformationByHandle)
             name += call == TCall::Rename ? "(rename)" : call == TCall::Unlink ? "(delete)" : "(basic)";
-        m_names.push_back(name);
-        TCallRecord record{call, m_names.back().c_str(), path, Narrow(info.target), info.offset, {}};
+        TCallRecord record{call, Interned(name), path, Narrow(info.target), info.offset, {}};
         if (info.data)
             record.data.assign(static_cast<const char*>(info.data), info.size);
         calls.push_back(std::move(record));
@@ -114,7 +120,6 @@ public:
 
 private:
     bool m_watched = false;
-    std::list<std::string> m_names; // the records' function names point here
 };
 
 TSeam* g_scope = nullptr;

@@ -32,11 +32,31 @@ const int kErrors[] = {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_LOCK_
 const int kErrors[] = {EIO, ENOSPC, EACCES, EMFILE};
 #endif
 
+#ifdef _WIN32
+// Shared for deleting too: a file just renamed through a writer's handle is still open
+// there with delete access, which the C library's own reads do not share.
+std::string ReadBytes(const std::string& path)
+{
+    const HANDLE handle =
+        ::CreateFileW(fs::path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return "(unreadable: error " + std::to_string(::GetLastError()) + ")";
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    ::CloseHandle(handle);
+    return bytes;
+}
+#else
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+#endif
 
 // The error text of a fixed-offset file for an error (the short write: a full disk).
 std::string FileErrorText(int error)
@@ -122,7 +142,10 @@ std::string Describe(const TFolderState& want, const TFolderState& got)
         if (it == got.end())
             out << " " << name << " missing;";
         else if (!(it->second == state))
-            out << " " << name << (*it->second.bytes != *state.bytes ? " bytes" : " mode/owner") << " differ;";
+            out << " " << name
+                << (*it->second.bytes != *state.bytes ? " bytes differ (" + std::to_string(it->second.bytes->size()) +
+                                                            " for " + std::to_string(state.bytes->size()) + ");"
+                                                      : " mode/owner differ;");
     }
     for (const auto& [name, state] : got)
         if (!want.count(name))
