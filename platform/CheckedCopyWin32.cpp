@@ -72,11 +72,13 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
     if (!win32::GetFileInformationByHandle(in.handle, &info))
         FailWithLastError();
     const std::wstring to = WidePath(target);
-    if (win32::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return false;
-
     // One name per backup, so a copy cut short by a crash is replaced by the next attempt.
     const std::wstring temp = to + Widen(TempSuffix);
+    if (win32::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        RemoveSecondName(temp, to);
+        return false;
+    }
+
     TBackoff backoff;
     THandle out;
     out.handle = CreateTemporary(temp, backoff, GENERIC_READ | GENERIC_WRITE);

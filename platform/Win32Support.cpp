@@ -1,6 +1,8 @@
 #include "platform/Win32Support.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <map>
 #include <vector>
 
@@ -84,6 +86,20 @@ TWin32CallInfo HandleCall(TWin32Call call, const char* function, HANDLE handle)
 TWin32CallInfo NameCall(TWin32Call call, const char* function, LPCWSTR name)
 {
     return {call, function, name ? std::wstring(name) : std::wstring(), {}};
+}
+
+// Removes a folder, with what it holds, or a link, never what the link names.
+bool RemoveName(const std::wstring& name, DWORD attributes)
+{
+    win32::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ::RemoveDirectoryW(name.c_str())
+                                                             : win32::DeleteFileW(name.c_str())) != 0;
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(name), error);
+    if (error)
+        ::SetLastError(ERROR_ACCESS_DENIED);
+    return !error;
 }
 
 } // namespace
@@ -318,8 +334,24 @@ HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access
     for (;;) {
         const HANDLE handle = win32::CreateFileW(temp.c_str(), access | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+        if (handle != INVALID_HANDLE_VALUE)
             return handle;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
+            return handle;
+        // No writer makes a folder or a link there: it is removed by its name (a link's
+        // target stays as it is), and never waited for.
+        const DWORD attributes = win32::GetFileAttributesW(temp.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+            if (!RemoveName(temp, attributes))
+                return INVALID_HANDLE_VALUE;
+            continue;
+        }
+        if (error != ERROR_FILE_EXISTS) {
+            ::SetLastError(error);
+            return handle;
+        }
         win32::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
         // Gone meanwhile, renamed into place by its writer: the name is free again.
         if (win32::DeleteFileW(temp.c_str()) || IsMissingError(::GetLastError()))
@@ -347,6 +379,32 @@ bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created, co
     attributes &= SettableAttributes;
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
     return win32::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+namespace {
+
+// The file's identity on its volume; false when it cannot be looked at.
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const HANDLE handle =
+        win32::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = win32::GetFileInformationByHandle(handle, &info) != 0;
+    win32::CloseHandle(handle);
+    return ok;
+}
+
+} // namespace
+
+void RemoveSecondName(const std::wstring& temp, const std::wstring& target)
+{
+    BY_HANDLE_FILE_INFORMATION left{}, right{};
+    if (FileIdentity(temp, left) && FileIdentity(target, right) &&
+        left.dwVolumeSerialNumber == right.dwVolumeSerialNumber && left.nFileIndexHigh == right.nFileIndexHigh &&
+        left.nFileIndexLow == right.nFileIndexLow && (left.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        win32::DeleteFileW(temp.c_str());
 }
 
 void DiscardTemporary(HANDLE handle)

@@ -112,6 +112,10 @@ bool IsBusyError(DWORD error);
 // for. Other programs may read it, as they may read the target it becomes.
 HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access = GENERIC_WRITE);
 
+// Removes temp when it is only a second name of target, as a writer that died between
+// its link and its unlink leaves it (the POSIX side makes files so on some file systems).
+void RemoveSecondName(const std::wstring& temp, const std::wstring& target);
+
 // Attributes and, where given, time stamps, set through the open handle (zero times stay).
 bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created = nullptr,
                     const FILETIME* accessed = nullptr, const FILETIME* written = nullptr);

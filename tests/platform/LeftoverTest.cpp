@@ -1,12 +1,13 @@
 // Whatever is left at a temporary's name: a second name of the file it was for, a FIFO, a
 // link, a folder. None is a live writer's temporary: each is removed by its name and the
 // save goes on, without hanging, without writing through a link.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <fstream>
@@ -43,7 +44,9 @@ void MakeLeftover(TLeftover kind, const test::TempFolder& folder, const std::str
         fs::create_hard_link(target, temp);
         break;
     case TLeftover::Fifo:
+#ifndef _WIN32
         ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0);
+#endif
         break;
     case TLeftover::LinkToTarget:
         fs::create_symlink(target, temp);
@@ -85,9 +88,11 @@ std::string SaveWatched(const std::string& temp, const std::function<void()>& sa
         if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; }))
             return;
         hung = true;
+#ifndef _WIN32
         const int fd = ::open(temp.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)
             ::close(fd);
+#endif
     });
     const std::string error = test::ErrorText([&] { save(); });
     {
@@ -104,12 +109,14 @@ const struct {
     TLeftover kind;
 } kLeftovers[] = {
     {"a hard link of the target", TLeftover::HardLinkOfTarget},
+    {"an empty folder", TLeftover::EmptyFolder},
+    {"a folder with files", TLeftover::FullFolder},
+#ifndef _WIN32 // links need a privilege on Windows, and it has no FIFO
     {"a FIFO", TLeftover::Fifo},
     {"a link to the target", TLeftover::LinkToTarget},
     {"a link to another file", TLeftover::LinkToOther},
     {"a dangling link", TLeftover::DanglingLink},
-    {"an empty folder", TLeftover::EmptyFolder},
-    {"a folder with files", TLeftover::FullFolder},
+#endif
 };
 
 TEST(Leftovers, AtTheTemporaryOfAnIniTheSaveGoesOn)
@@ -177,4 +184,3 @@ TEST(Leftovers, AtTheTemporaryOfTheBackupTheChangeGoesOn)
 }
 
 } // namespace
-#endif
