@@ -58,7 +58,9 @@ void TExePatchFile::BeforeFirstWrite()
             const platform::TPathKind kind = platform::ProbeName(backup, &backupSize);
             if (kind == platform::TPathKind::Missing && attempt == 0)
                 continue;
-            if (kind == platform::TPathKind::File && backupSize == platform::FileSize(m_path))
+            // A second name of the executable would change with it.
+            if (kind == platform::TPathKind::File && backupSize == platform::FileSize(m_path) &&
+                !platform::IsSameFile(backup, m_path))
                 return;
             throw TRoderError("The backup name " + platform::NameOnDisk(backup) +
                               " is taken by something that is not a copy of " + nameOnDisk +

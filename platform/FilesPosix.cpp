@@ -156,6 +156,19 @@ std::uint64_t FileSize(const std::string& path)
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    const std::string left = ResolveGamePath(a);
+    const std::string right = ResolveGamePath(b);
+    struct stat leftStat {};
+    struct stat rightStat {};
+    if (::stat(left.c_str(), &leftStat) != 0)
+        Fail(errno, left);
+    if (::stat(right.c_str(), &rightStat) != 0)
+        Fail(errno, right);
+    return leftStat.st_dev == rightStat.st_dev && leftStat.st_ino == rightStat.st_ino;
+}
+
 bool FileExists(const std::string& path)
 {
     return ProbePath(path) == TPathKind::File;

@@ -147,6 +147,15 @@ std::uint64_t FileSize(const std::string& path)
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION left{}, right{};
+    if (!FileIdentity(WidePath(a), left, true) || !FileIdentity(WidePath(b), right, true))
+        FailWithLastError();
+    return left.dwVolumeSerialNumber == right.dwVolumeSerialNumber && left.nFileIndexHigh == right.nFileIndexHigh &&
+           left.nFileIndexLow == right.nFileIndexLow;
+}
+
 bool FileExists(const std::string& path)
 {
     return ProbePath(path) == TPathKind::File;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/GamePaths.h"
@@ -381,27 +381,24 @@ bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created, co
     return win32::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-namespace {
-
-// The file's identity on its volume; false when it cannot be looked at.
-bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info)
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info, bool followLinks)
 {
     const HANDLE handle =
         win32::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                           nullptr, OPEN_EXISTING, followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     const bool ok = win32::GetFileInformationByHandle(handle, &info) != 0;
+    const DWORD error = ::GetLastError();
     win32::CloseHandle(handle);
+    ::SetLastError(error);
     return ok;
 }
-
-} // namespace
 
 void RemoveSecondName(const std::wstring& temp, const std::wstring& target)
 {
     BY_HANDLE_FILE_INFORMATION left{}, right{};
-    if (FileIdentity(temp, left) && FileIdentity(target, right) &&
+    if (FileIdentity(temp, left, false) && FileIdentity(target, right, true) &&
         left.dwVolumeSerialNumber == right.dwVolumeSerialNumber && left.nFileIndexHigh == right.nFileIndexHigh &&
         left.nFileIndexLow == right.nFileIndexLow && (left.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         win32::DeleteFileW(temp.c_str());

@@ -112,6 +112,10 @@ bool IsBusyError(DWORD error);
 // for. Other programs may read it, as they may read the target it becomes.
 HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access = GENERIC_WRITE);
 
+// The file's identity on its volume (serial and index); false with the last error when
+// it cannot be looked at.
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info, bool followLinks);
+
 // Removes temp when it is only a second name of target, as a writer that died between
 // its link and its unlink leaves it (the POSIX side makes files so on some file systems).
 void RemoveSecondName(const std::wstring& temp, const std::wstring& target);

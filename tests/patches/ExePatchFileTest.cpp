@@ -365,6 +365,8 @@ TEST_F(ExeBackupTest, ABackupNameTakenByWhatIsNoBackupRefusesTheChange)
          [this](const std::string&) { dir.Write(ExeBackupName, original.substr(1)); }},
         {"a file one byte longer", ExeBackupName,
          [this](const std::string&) { dir.Write(ExeBackupName, original + "x"); }},
+        {"a second name of the executable", ExeBackupName,
+         [this](const std::string& path) { fs::create_hard_link(dir.Path("baron.exe"), path); }},
         {"a folder under another letter case", "BARON.EXE.RODER-BACKUP",
          [](const std::string& path) { fs::create_directory(path); }},
 #ifndef _WIN32
@@ -390,7 +392,5 @@ TEST_F(ExeBackupTest, ABackupNameTakenByWhatIsNoBackupRefusesTheChange)
                       " is taken by something that is not a copy of baron.exe. Move it away and save again.");
         EXPECT_TRUE(dir.Read("baron.exe") == original);
         EXPECT_EQ(Names(), before);
-        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir.Path(row.name))) &&
-                     fs::file_size(dir.Path(row.name)) == original.size());
     }
 }
