@@ -1,6 +1,7 @@
 // Whatever is left at a temporary's name: a second name of the file it was for, a FIFO, a
 // link, a folder. None is a live writer's temporary: each is removed by its name and the
-// save goes on, without hanging, without writing through a link.
+// save goes on, without hanging, without writing through a link. A FIFO in place of a
+// game file itself gives a clear error, and is left as it is.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include "gamefiles/DetailDistances.h"
+#include "gamefiles/TPrefsFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "patches/TExePatchFile.h"
 #include "platform/AtomicReplace.h"
@@ -182,5 +185,51 @@ TEST(Leftovers, AtTheTemporaryOfTheBackupTheChangeGoesOn)
         EXPECT_EQ(Names(folder), (std::set<std::string>{"baron.exe", ExeBackupName, OtherName}));
     }
 }
+
+#ifndef _WIN32
+TEST(FifoInPlace, OfAGameFileGivesAClearErrorAndNeverHangs)
+{
+    const struct {
+        const char* name;
+        std::function<void(const test::TempFolder&)> use;
+        const char* error; // null: any error of the file layer
+    } rows[] = {
+        {synthetic::SimIniName,
+         [](const test::TempFolder& folder) { TSimIniFile(folder.Root()).WriteInt("bulletmassfactor", 5); },
+         "Unable to write to "},
+        {"baron.exe", [](const test::TempFolder& folder) { CheckVersion(folder.Root()); }, nullptr},
+        {synthetic::SinglePrefsName,
+         [](const test::TempFolder& folder) {
+             TPrefsFile prefs;
+             prefs.Open(folder.Path(synthetic::SinglePrefsName));
+             prefs.WriteInt32(4, 1);
+             prefs.Close();
+         },
+         nullptr},
+        {synthetic::ObjDatName,
+         [](const test::TempFolder& folder) {
+             RecomputeDetailDistances(folder.Path(synthetic::ObjDatName), 120, 80, 150, 3000);
+         },
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder;
+        synthetic::MakeSyntheticGameFolder(folder.Root(), {});
+        const std::string path = folder.Path(row.name);
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        bool hung = false;
+        const std::string error = SaveWatched(
+            path, [&] { row.use(folder); }, hung);
+        EXPECT_FALSE(hung);
+        EXPECT_NE(error, "no error");
+        if (row.error) {
+            EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+        }
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
+    }
+}
+#endif
 
 } // namespace
