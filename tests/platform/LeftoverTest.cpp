@@ -80,7 +80,7 @@ std::set<std::string> Names(const test::TempFolder& folder)
 
 // Runs the save; a save still blocked after a few seconds is let go by opening the FIFO
 // it waits on from the other end, and counts as hung.
-std::string SaveWatched(const std::string& temp, const std::function<void()>& save, bool& hung)
+std::string SaveWatched([[maybe_unused]] const std::string& temp, const std::function<void()>& save, bool& hung)
 {
     std::mutex mutex;
     std::condition_variable done;
