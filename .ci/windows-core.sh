@@ -47,4 +47,6 @@ step "ctest under Wine"
 # Under load Wine now and then fails to start a test program at all (no output, a failure
 # within milliseconds, passing when run again): only such a test gets one more run.
 ctest_under_wine "$core" -j"$jobs" --timeout 120
+# The figures of the sweeps of the saves through the Win32 seam, as ctest kept their output.
+bash "$repo/.ci/sweep-figures.sh" win32 "$core/Testing/roder-results.xml"
 step "done"

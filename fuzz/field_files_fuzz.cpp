@@ -137,6 +137,9 @@ void Executable(TInput& input)
     ::mkdir(folder.c_str(), 0700);
     const std::string path = folder + "baron.exe";
     RemoveFile(path);
+    // A backup is a copy of the executable's size: one left by an input before would
+    // refuse the change of an executable of another size.
+    RemoveFile(folder + roder::ExeBackupName);
     std::string before(end - from, '\0');
     const std::uint8_t known = input.Byte();
     for (const std::uint32_t at : {roder::GunnerTableOffset, roder::MissionTableOffset, roder::CheckValueOffset}) {

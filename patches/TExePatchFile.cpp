@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/CheckedCopy.h"
+#include "platform/Files.h"
 #include "platform/GamePaths.h"
 #include "platform/InOutError.h"
 
@@ -49,9 +50,22 @@ void TExePatchFile::BeforeFirstWrite()
     // Only the build whose tables these are is worth keeping; the windows write no other.
     // The name is matched without regard to case, so a backup made under another one is found.
     if (m_file.ReadUInt32(CheckValueOffset) == ExpectedCheckValue) {
-        const std::size_t slash = m_path.find_last_of("/\\");
-        const std::string nameOnDisk = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
-        platform::CopyToNewFile(m_path, m_gameFolder + nameOnDisk + ExeBackupSuffix);
+        const std::string nameOnDisk = platform::NameOnDisk(m_path);
+        const std::string backup = m_gameFolder + nameOnDisk + ExeBackupSuffix;
+        // A name found taken is looked at; one that came free meanwhile is tried again.
+        for (int attempt = 0; !platform::CopyToNewFile(m_path, backup); ++attempt) {
+            std::uint64_t backupSize = 0;
+            const platform::TPathKind kind = platform::ProbeName(backup, &backupSize);
+            if (kind == platform::TPathKind::Missing && attempt == 0)
+                continue;
+            // A second name of the executable would change with it.
+            if (kind == platform::TPathKind::File && backupSize == platform::FileSize(m_path) &&
+                !platform::IsSameFile(backup, m_path))
+                return;
+            throw TRoderError("The backup name " + platform::NameOnDisk(backup) +
+                              " is taken by something that is not a copy of " + nameOnDisk +
+                              ". Move it away and save again.");
+        }
     }
 }
 

@@ -16,7 +16,9 @@ inline constexpr std::uint32_t GunnerTableOffset = 1484472;  // 11 values, not c
 // The executable as it was before this program first changed it, beside it in the game
 // folder under its name as it is on the disk ("BARON.EXE.roder-backup" in a folder copied
 // from Windows), so it is copied back over that same name. Made once, never changed or
-// replaced afterwards; one under another letter case counts as made.
+// replaced afterwards; one under another letter case counts as made. A backup is a
+// regular file of the executable's size: anything else under its name (a folder, a link,
+// a file of another size) refuses the change before anything is written.
 inline constexpr const char* ExeBackupSuffix = ".roder-backup";
 inline constexpr const char* ExeBackupName = "baron.exe.roder-backup"; // of an executable named so
 

@@ -101,7 +101,8 @@ TReplaced ReplaceOnce(const std::string& path, const TTextChange& change, bool r
     TDescriptor held;
     std::string current;
     if (exists) {
-        held.fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Never blocking: a FIFO put there since the look would hold the open.
+        held.fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (held.fd < 0 || !LockWaiting(held.fd, backoff) || ::fstat(held.fd, &st) != 0)
             return TReplaced::Failed;
         struct stat named {};
@@ -117,7 +118,7 @@ TReplaced ReplaceOnce(const std::string& path, const TTextChange& change, bool r
         return TReplaced::Done;
 
     const std::string temp = target + TempSuffix;
-    const int fd = CreateTemporary(temp, backoff);
+    const int fd = CreateTemporary(temp, target, backoff);
     if (fd < 0)
         return TReplaced::Failed;
     bool ok = WriteAll(fd, contents->data(), contents->size());
@@ -147,7 +148,8 @@ TReplaced ReplaceOnce(const std::string& path, const TTextChange& change, bool r
 
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
-    const int fd = ::open(ResolveGamePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Not a regular file, it is refused once open; opening must not wait for a FIFO's writer.
+    const int fd = ::open(ResolveGamePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     std::string data;

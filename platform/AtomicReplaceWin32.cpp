@@ -19,14 +19,14 @@ namespace {
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
     const HANDLE handle =
-        ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        win32::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     // Exactly the file's size, then the end: a read that stops early or a file that
     // changed meanwhile must never pass for the whole text.
     LARGE_INTEGER size{};
-    bool ok = ::GetFileSizeEx(handle, &size) != 0 && size.QuadPart >= 0;
+    bool ok = win32::GetFileSizeEx(handle, &size) != 0 && size.QuadPart >= 0;
     std::string data;
     if (ok) {
         data.resize(static_cast<std::size_t>(size.QuadPart) + 1);
@@ -34,7 +34,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
         while (ok && done < data.size()) {
             DWORD got = 0;
             const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
-            if (!::ReadFile(handle, data.data() + done, want, &got, nullptr))
+            if (!win32::ReadFile(handle, data.data() + done, want, &got, nullptr))
                 ok = false;
             else if (got == 0)
                 break;
@@ -44,7 +44,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
         ok = ok && done == static_cast<std::size_t>(size.QuadPart);
         data.resize(done);
     }
-    ::CloseHandle(handle);
+    win32::CloseHandle(handle);
     if (ok)
         contents = std::move(data);
     return ok;
@@ -59,7 +59,7 @@ bool ReplaceFileWith(const std::string& path, const TTextChange& change, bool re
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     // From here on no other writer of the file reads it or replaces it.
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const DWORD attributes = win32::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::string current;
     // Only a file that is surely missing is created afresh; a read-only target stays as
@@ -75,7 +75,7 @@ bool ReplaceFileWith(const std::string& path, const TTextChange& change, bool re
         DiscardTemporary(handle);
         return ok;
     }
-    ok = WriteAll(handle, contents->data(), contents->size()) && ::FlushFileBuffers(handle);
+    ok = WriteAll(handle, contents->data(), contents->size()) && win32::FlushFileBuffers(handle);
     // The new file takes the old one's attributes (hidden, archive...).
     if (ok && exists)
         ok = StoreBasicInfo(handle, attributes);
@@ -87,8 +87,8 @@ bool ReplaceFileWith(const std::string& path, const TTextChange& change, bool re
         return false;
     }
     // The rename on the disk when the call returns.
-    ok = ::FlushFileBuffers(handle) != 0;
-    return ::CloseHandle(handle) && ok;
+    ok = win32::FlushFileBuffers(handle) != 0;
+    return win32::CloseHandle(handle) && ok;
 }
 
 } // namespace roder::platform

@@ -95,15 +95,16 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
     struct stat st {}; // before the reads, which may move the access time
     if (::fstat(in.fd, &st) != 0)
         Fail(errno, from);
-    if (Exists(to))
-        return false;
-
     // One name per backup, locked while written, so a copy cut short by a crash is
     // removed by the next attempt instead of staying in the game folder.
     const std::string temp = to + TempSuffix;
+    if (Exists(to)) {
+        RemoveSecondName(temp, to);
+        return false;
+    }
     TBackoff backoff;
     TDescriptor out;
-    out.fd = CreateTemporary(temp, backoff, O_RDWR, 0600);
+    out.fd = CreateTemporary(temp, to, backoff, O_RDWR, 0600);
     if (out.fd < 0)
         Fail(errno, temp);
     try {

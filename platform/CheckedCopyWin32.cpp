@@ -24,7 +24,7 @@ struct THandle {
     ~THandle()
     {
         if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
+            win32::CloseHandle(handle);
     }
 };
 
@@ -34,7 +34,7 @@ DWORD ReadFull(HANDLE handle, char* buffer, DWORD n)
     DWORD done = 0;
     while (done < n) {
         DWORD got = 0;
-        if (!::ReadFile(handle, buffer + done, n - done, &got, nullptr))
+        if (!win32::ReadFile(handle, buffer + done, n - done, &got, nullptr))
             FailWithLastError();
         if (got == 0)
             break;
@@ -64,19 +64,21 @@ bool SameBytes(HANDLE a, HANDLE b)
 bool CopyToNewFile(const std::string& source, const std::string& target)
 {
     THandle in;
-    in.handle = ::CreateFileW(WidePath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    in.handle = win32::CreateFileW(WidePath(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (in.handle == INVALID_HANDLE_VALUE)
         FailWithLastError();
     BY_HANDLE_FILE_INFORMATION info{}; // before the reads, which may move the access time
-    if (!::GetFileInformationByHandle(in.handle, &info))
+    if (!win32::GetFileInformationByHandle(in.handle, &info))
         FailWithLastError();
     const std::wstring to = WidePath(target);
-    if (::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return false;
-
     // One name per backup, so a copy cut short by a crash is replaced by the next attempt.
     const std::wstring temp = to + Widen(TempSuffix);
+    if (win32::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        RemoveSecondName(temp, to);
+        return false;
+    }
+
     TBackoff backoff;
     THandle out;
     out.handle = CreateTemporary(temp, backoff, GENERIC_READ | GENERIC_WRITE);
@@ -95,7 +97,7 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
             if (!WriteAll(out.handle, buffer.data(), got))
                 FailWithLastError();
         }
-        if (!::FlushFileBuffers(out.handle))
+        if (!win32::FlushFileBuffers(out.handle))
             FailWithLastError();
         if (!SameBytes(in.handle, out.handle))
             throw TInOutError(DataError);
@@ -117,11 +119,11 @@ bool CopyToNewFile(const std::string& source, const std::string& target)
         throw;
     }
     // The backup's name on the disk before the caller changes the original.
-    const bool flushed = ::FlushFileBuffers(out.handle) != 0;
+    const bool flushed = win32::FlushFileBuffers(out.handle) != 0;
     const DWORD error = ::GetLastError();
     const HANDLE handle = out.handle;
     out.handle = INVALID_HANDLE_VALUE;
-    ::CloseHandle(handle); // synced and checked: a failing close loses nothing
+    win32::CloseHandle(handle); // synced and checked: a failing close loses nothing
     if (!flushed)
         throw TInOutError(CodeOf(error));
     return true;

@@ -48,6 +48,17 @@ bool DirectoryExists(const std::string& path);
 enum class TPathKind { Missing, File, Folder, Other, Unknown };
 TPathKind ProbePath(const std::string& path);
 
+// What the name itself is, a link not followed: a link, dangling or not, is Other. size
+// gets a regular file's size. A failure to look, but for a missing name, throws
+// TInOutError with the code of the cause.
+TPathKind ProbeName(const std::string& path, std::uint64_t* size = nullptr);
+
+// The size of the file a path names; failures throw TInOutError.
+std::uint64_t FileSize(const std::string& path);
+
+// Both paths name one file (a link, or a second name of it); failures throw TInOutError.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The read-only attribute. On POSIX it is the write bits: setting it removes every write
 // bit; clearing it gives write to the owner, and to the group and others where they may
 // read, less the umask. Both return false on failure.

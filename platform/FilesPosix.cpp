@@ -129,6 +129,46 @@ TPathKind ProbePath(const std::string& path)
     return S_ISDIR(st.st_mode) ? TPathKind::Folder : TPathKind::Other;
 }
 
+TPathKind ProbeName(const std::string& path, std::uint64_t* size)
+{
+    const std::string resolved = ResolveGamePath(path);
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return TPathKind::Missing;
+        Fail(errno, resolved);
+    }
+    if (S_ISDIR(st.st_mode))
+        return TPathKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return TPathKind::Other;
+    if (size)
+        *size = static_cast<std::uint64_t>(st.st_size);
+    return TPathKind::File;
+}
+
+std::uint64_t FileSize(const std::string& path)
+{
+    const std::string resolved = ResolveGamePath(path);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) != 0)
+        Fail(errno, resolved);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    const std::string left = ResolveGamePath(a);
+    const std::string right = ResolveGamePath(b);
+    struct stat leftStat {};
+    struct stat rightStat {};
+    if (::stat(left.c_str(), &leftStat) != 0)
+        Fail(errno, left);
+    if (::stat(right.c_str(), &rightStat) != 0)
+        Fail(errno, right);
+    return leftStat.st_dev == rightStat.st_dev && leftStat.st_ino == rightStat.st_ino;
+}
+
 bool FileExists(const std::string& path)
 {
     return ProbePath(path) == TPathKind::File;

@@ -16,7 +16,7 @@ namespace roder::platform {
 TFile::~TFile()
 {
     if (m_handle)
-        ::CloseHandle(m_handle);
+        win32::CloseHandle(m_handle);
 }
 
 TFile::TFile(TFile&& other) noexcept : m_handle(other.m_handle)
@@ -28,7 +28,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
 {
     if (this != &other) {
         if (m_handle)
-            ::CloseHandle(m_handle);
+            win32::CloseHandle(m_handle);
         m_handle = other.m_handle;
         other.m_handle = nullptr;
     }
@@ -44,12 +44,13 @@ TFile TFile::OpenExisting(const std::string& path)
     const std::wstring wide = WidePath(path);
     // Windows refuses write access to a read-only file (code 5) even to administrators;
     // Wine run as root would not, so the attribute is checked first as well.
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    const DWORD attributes = win32::GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw TInOutError(ioerr::AccessDenied);
-    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        win32::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         FailWithLastError();
     TFile file;
@@ -65,7 +66,7 @@ void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
         throw TInOutError(ERROR_INVALID_PARAMETER);
     Seek(m_handle, offset);
     DWORD got = 0;
-    if (!::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
+    if (!win32::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
         if (::GetLastError() == ERROR_HANDLE_EOF)
             throw TInOutError(ioerr::ReadBeyondEnd);
         FailWithLastError();
@@ -83,7 +84,7 @@ void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
     // A pointer past the end is allowed; the write fills the gap with zeros.
     Seek(m_handle, offset);
     DWORD put = 0;
-    if (!::WriteFile(m_handle, buffer, static_cast<DWORD>(n), &put, nullptr))
+    if (!win32::WriteFile(m_handle, buffer, static_cast<DWORD>(n), &put, nullptr))
         FailWithLastError();
     if (put != n)
         throw TInOutError(ioerr::DiskFull);
@@ -95,7 +96,7 @@ void TFile::Close()
         return;
     const HANDLE handle = m_handle;
     m_handle = nullptr;
-    if (!::CloseHandle(handle))
+    if (!win32::CloseHandle(handle))
         FailWithLastError();
 }
 
@@ -106,10 +107,53 @@ bool TFile::IsOpen() const noexcept
 
 TPathKind ProbePath(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    const DWORD attributes = win32::GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return IsMissingError(::GetLastError()) ? TPathKind::Missing : TPathKind::Unknown;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TPathKind::Folder : TPathKind::File;
+}
+
+TPathKind ProbeName(const std::string& path, std::uint64_t* size)
+{
+    // The attributes of a reparse point are its own: a link is not followed.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!win32::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) {
+        if (IsMissingError(::GetLastError()))
+            return TPathKind::Missing;
+        FailWithLastError();
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return TPathKind::Other;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TPathKind::Folder;
+    if (size)
+        *size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return TPathKind::File;
+}
+
+std::uint64_t FileSize(const std::string& path)
+{
+    const HANDLE handle = win32::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        FailWithLastError();
+    LARGE_INTEGER size{};
+    const bool ok = win32::GetFileSizeEx(handle, &size) != 0;
+    const DWORD error = ::GetLastError();
+    win32::CloseHandle(handle);
+    if (!ok)
+        throw TInOutError(CodeOf(error));
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION left{}, right{};
+    if (!FileIdentity(WidePath(a), left, true) || !FileIdentity(WidePath(b), right, true))
+        FailWithLastError();
+    return left.dwVolumeSerialNumber == right.dwVolumeSerialNumber && left.nFileIndexHigh == right.nFileIndexHigh &&
+           left.nFileIndexLow == right.nFileIndexLow;
 }
 
 bool FileExists(const std::string& path)
@@ -119,13 +163,13 @@ bool FileExists(const std::string& path)
 
 bool DirectoryExists(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    const DWORD attributes = win32::GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool GetReadOnly(const std::string& path, bool& readOnly)
 {
-    const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
+    const DWORD attributes = win32::GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -135,7 +179,7 @@ bool GetReadOnly(const std::string& path, bool& readOnly)
 bool SetReadOnly(const std::string& path, bool readOnly)
 {
     const std::wstring wide = WidePath(path);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    const DWORD attributes = win32::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     return StoreAttributes(wide, readOnly ? (attributes | FILE_ATTRIBUTE_READONLY)

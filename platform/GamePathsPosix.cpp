@@ -109,6 +109,13 @@ std::string ResolveGamePath(const std::string& path)
     return result;
 }
 
+std::string NameOnDisk(const std::string& path)
+{
+    const std::string resolved = ResolveGamePath(path);
+    const std::size_t slash = resolved.find_last_of('/');
+    return slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+}
+
 std::string ProgramFolder()
 {
     char buffer[PATH_MAX + 1];

@@ -20,6 +20,19 @@ std::string ResolveGamePath(const std::string& path)
     return result;
 }
 
+std::string NameOnDisk(const std::string& path)
+{
+    const std::string resolved = ResolveGamePath(path);
+    const std::size_t slash = resolved.find_last_of('\\');
+    const std::string written = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Widen(resolved).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return written;
+    ::FindClose(search);
+    return Narrow(found.cFileName);
+}
+
 std::string ProgramFolder()
 {
     std::wstring buffer(MAX_PATH, L'\0');

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/InOutError.h"
 
@@ -32,15 +34,48 @@ bool IsSameFile(int fd, const std::string& path)
 
 enum class TStale { Removed, Held, Failed };
 
-// A writer holds a lock on its temporary file until the file is renamed, so a temporary
-// whose lock can be taken was left by a process that died; it is removed.
-TStale RemoveStaleTemporary(const std::string& temp)
+// Removes what is at the name itself, never what a link there names.
+bool RemoveName(const std::string& name, const struct stat& st)
 {
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+    std::error_code error;
+    std::filesystem::remove_all(name, error);
+    errno = error.value();
+    return !error;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A writer holds a lock on its temporary file until the file is renamed, so a temporary
+// whose lock can be taken was left by a process that died; it is removed. A writer only
+// ever makes a regular file there: anything else (a FIFO would block the open, a link
+// would be followed) is removed by its name. So is a second name of the target itself,
+// left by a writer that died between its link and its unlink: its lock is the target's.
+TStale RemoveStaleTemporary(const std::string& temp, const std::string& target)
+{
+    struct stat named {};
+    if (::lstat(temp.c_str(), &named) != 0)
         return errno == ENOENT ? TStale::Removed : TStale::Failed; // gone meanwhile
+    if (!S_ISREG(named.st_mode))
+        return RemoveName(temp, named) ? TStale::Removed : TStale::Failed;
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) // gone or made something else meanwhile: looked at again
+        return errno == ENOENT || errno == ELOOP ? TStale::Removed : TStale::Failed;
     TStale result = TStale::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    struct stat opened {};
+    struct stat aim {};
+    if (::fstat(fd, &opened) != 0)
+        result = TStale::Failed;
+    else if (!S_ISREG(opened.st_mode))
+        result = TStale::Removed;
+    else if (::stat(target.c_str(), &aim) == 0 && SameInode(opened, aim))
+        result =
+            !IsSameFile(fd, temp) || ::unlink(temp.c_str()) == 0 || errno == ENOENT ? TStale::Removed : TStale::Failed;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         result = errno == EWOULDBLOCK ? TStale::Held : TStale::Failed;
     // Still the file of that name: its writer may have renamed it into place meanwhile.
     else if (!IsSameFile(fd, temp) || ::unlink(temp.c_str()) == 0)
@@ -130,7 +165,7 @@ bool WriteAll(int fd, const char* data, std::size_t n)
     return true;
 }
 
-int CreateTemporary(const std::string& temp, TBackoff& backoff, int access, mode_t mode)
+int CreateTemporary(const std::string& temp, const std::string& target, TBackoff& backoff, int access, mode_t mode)
 {
     for (;;) {
         const int fd = ::open(temp.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -154,7 +189,7 @@ int CreateTemporary(const std::string& temp, TBackoff& backoff, int access, mode
         } else if (errno != EEXIST) {
             return -1;
         } else {
-            const TStale stale = RemoveStaleTemporary(temp);
+            const TStale stale = RemoveStaleTemporary(temp, target);
             if (stale == TStale::Failed)
                 return -1;
             if (stale == TStale::Removed && !backoff.Expired())
@@ -165,6 +200,15 @@ int CreateTemporary(const std::string& temp, TBackoff& backoff, int access, mode
             return -1;
         }
     }
+}
+
+void RemoveSecondName(const std::string& temp, const std::string& target)
+{
+    struct stat named {};
+    struct stat aim {};
+    if (::lstat(temp.c_str(), &named) == 0 && S_ISREG(named.st_mode) && ::stat(target.c_str(), &aim) == 0 &&
+        SameInode(named, aim))
+        ::unlink(temp.c_str());
 }
 
 void DiscardTemporary(int fd, const std::string& temp)
@@ -190,7 +234,9 @@ int RenameNoReplace(const std::string& temp, const std::string& target)
     // A file system without that rename: a hard link is made only where no name is.
     if (::link(temp.c_str(), target.c_str()) != 0)
         return errno == EEXIST ? 0 : -1;
-    ::unlink(temp.c_str());
+    // Left, the temporary's name would be a second name of the target.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return -1;
     return 1;
 }
 

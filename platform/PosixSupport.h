@@ -42,9 +42,14 @@ struct TDescriptor {
     }
 };
 
-// The temporary file, created exclusively and locked; -1 on failure. One that a live
-// writer holds is waited for.
-int CreateTemporary(const std::string& temp, TBackoff& backoff, int access = O_WRONLY, mode_t mode = 0666);
+// The temporary file of target, created exclusively and locked; -1 on failure. One that a
+// live writer holds is waited for.
+int CreateTemporary(const std::string& temp, const std::string& target, TBackoff& backoff, int access = O_WRONLY,
+                    mode_t mode = 0666);
+
+// Removes temp when it is only a second name of target, as a writer that died between
+// its link and its unlink leaves it.
+void RemoveSecondName(const std::string& temp, const std::string& target);
 
 // Removes the temporary we created and closes its descriptor, keeping errno. Only a
 // file still linked is ours at that name: temporaries are made under one name only,
@@ -52,7 +57,8 @@ int CreateTemporary(const std::string& temp, TBackoff& backoff, int access = O_W
 void DiscardTemporary(int fd, const std::string& temp);
 
 // Renames temp to target unless target exists: 1 when renamed, 0 (temp left) when the
-// target exists, -1 with errno on failure.
+// target exists, -1 with errno on failure (the target may then have its new name, and
+// temp still be a second name of it).
 int RenameNoReplace(const std::string& temp, const std::string& target);
 
 // Makes a rename in the folder durable. A file system that cannot sync folders says EINVAL.

@@ -13,6 +13,69 @@
 
 namespace roder::platform {
 
+// --- The file calls, through one seam ----------------------------------------------
+// Every file call of this side goes through win32:: below, so that a test can make any
+// one of them fail as Windows would. With no seam set each is the call itself.
+enum class TWin32Call {
+    CreateFile,
+    ReadFile,
+    WriteFile,
+    FlushFileBuffers,
+    SetFilePointerEx,
+    GetFileSizeEx,
+    GetFileInformationByHandle,
+    GetFileAttributes,
+    GetFileAttributesEx,
+    SetFileAttributes,
+    SetFileInformationByHandle,
+    DeleteFile,
+    CloseHandle
+};
+
+struct TWin32CallInfo {
+    TWin32Call call;
+    const char* function; // "CreateFileW", "SetFileInformationByHandle"...
+    std::wstring path;    // the name, or the one a handle was opened under (empty: unknown)
+    std::wstring target;  // a rename's new name
+    FILE_INFO_BY_HANDLE_CLASS infoClass = FileBasicInfo;
+    std::uint64_t offset = 0;   // where a write lands
+    const void* data = nullptr; // a write's bytes
+    DWORD size = 0;
+};
+
+// A write the seam cuts short transfers the first half of its bytes.
+inline constexpr DWORD SeamShortWrite = 0xFFFFFFFF;
+
+class TWin32Seam {
+public:
+    virtual ~TWin32Seam() = default;
+    // Before the call: 0 passes it on, SeamShortWrite halves a write, any other value
+    // fails it with that last error.
+    virtual DWORD Before(const TWin32CallInfo& call) = 0;
+    // After a call that was passed on.
+    virtual void After(const TWin32CallInfo& call) = 0;
+};
+
+// One seam at a time; null for none. The file work runs on one thread meanwhile.
+void SetWin32Seam(TWin32Seam* seam);
+
+namespace win32 {
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flags, HANDLE model);
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD n, LPDWORD got, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD n, LPDWORD put, LPOVERLAPPED overlapped);
+BOOL FlushFileBuffers(HANDLE handle);
+BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
+BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size);
+BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION info);
+DWORD GetFileAttributesW(LPCWSTR name);
+BOOL GetFileAttributesExW(LPCWSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info);
+BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
+BOOL SetFileInformationByHandle(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID info, DWORD size);
+BOOL DeleteFileW(LPCWSTR name);
+BOOL CloseHandle(HANDLE handle);
+} // namespace win32
+
 // UTF-8 to UTF-16 and back.
 std::wstring Widen(const std::string& text);
 
@@ -48,6 +111,14 @@ bool IsBusyError(DWORD error);
 // afresh. A live writer holds it without sharing, so deleting fails: the file is waited
 // for. Other programs may read it, as they may read the target it becomes.
 HANDLE CreateTemporary(const std::wstring& temp, TBackoff& backoff, DWORD access = GENERIC_WRITE);
+
+// The file's identity on its volume (serial and index); false with the last error when
+// it cannot be looked at.
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info, bool followLinks);
+
+// Removes temp when it is only a second name of target, as a writer that died between
+// its link and its unlink leaves it (the POSIX side makes files so on some file systems).
+void RemoveSecondName(const std::wstring& temp, const std::wstring& target);
 
 // Attributes and, where given, time stamps, set through the open handle (zero times stay).
 bool StoreBasicInfo(HANDLE handle, DWORD attributes, const FILETIME* created = nullptr,

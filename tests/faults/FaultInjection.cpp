@@ -31,8 +31,9 @@ struct TState {
     std::size_t folderLength = 0;
     std::vector<TCallRecord> calls;
     std::size_t perKind[CallKinds] = {};
-    bool armed = false;
-    TFault fault{};
+    std::vector<TFault> faults; // those still to come
+    std::size_t injected = 0;
+    TFault fault{}; // the last one that came
     bool fired = false;
     std::function<void(std::size_t)> hook;
     std::vector<std::string> fds; // path per watched descriptor
@@ -99,9 +100,13 @@ bool Record(TCall call, const char* function, const std::string& path, bool& sho
     s.calls.push_back(std::move(record));
     const std::size_t nth = s.perKind[static_cast<int>(call)]++;
     shortWrite = false;
-    if (!s.armed || s.fired || s.fault.call != call || s.fault.nth != nth)
+    const auto it = std::find_if(s.faults.begin(), s.faults.end(),
+                                 [&](const TFault& fault) { return fault.call == call && fault.nth == nth; });
+    if (it == s.faults.end())
         return false;
-    s.fired = true;
+    s.fault = *it;
+    s.faults.erase(it);
+    s.fired = s.faults.empty();
     shortWrite = s.fault.error == 0;
     return true;
 }
@@ -212,8 +217,9 @@ mode_t ModeArgument(int flags, va_list args)
 
 const char* CallName(TCall call)
 {
-    static const char* const names[CallKinds] = {"open",   "read",  "pread",  "write", "pwrite", "fsync",   "close",
-                                                 "rename", "chmod", "fchown", "stat",  "flock",  "futimens"};
+    static const char* const names[CallKinds] = {"open",     "read",   "pread", "write",  "pwrite", "fsync",
+                                                 "close",    "rename", "chmod", "fchown", "stat",   "flock",
+                                                 "futimens", "unlink", "link",  "seek"};
     return names[static_cast<int>(call)];
 }
 
@@ -229,7 +235,7 @@ TFaultScope::TFaultScope(const std::string& folder)
     s.folderLength = withSeparator.size();
     s.calls.clear();
     std::fill(std::begin(s.perKind), std::end(s.perKind), 0);
-    s.armed = false;
+    s.faults.clear();
     s.fired = false;
     s.hook = nullptr;
     s.fds.assign(1024, std::string());
@@ -247,8 +253,8 @@ TFaultScope::~TFaultScope()
 
 void TFaultScope::Inject(const TFault& fault)
 {
-    State().fault = fault;
-    State().armed = true;
+    State().faults.push_back(fault);
+    State().fired = false;
 }
 
 void TFaultScope::AfterEachCall(std::function<void(std::size_t)> hook)
@@ -466,6 +472,30 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
         return -1;
     }
     const int result = real(fromFolder, from, toFolder, to, flags);
+    const int saved = errno;
+    AfterCall();
+    errno = saved;
+    return result;
+}
+
+int unlink(const char* path)
+{
+    static const auto real = Real<int (*)(const char*)>("unlink");
+    return PathCall(TCall::Unlink, "unlink", path, [&] { return real(path); });
+}
+
+int link(const char* from, const char* to)
+{
+    static const auto real = Real<int (*)(const char*, const char*)>("link");
+    if (!Watching(from) && !Watching(to))
+        return real(from, to);
+    const TDepth depth;
+    bool shortWrite = false;
+    if (Record(TCall::Link, "link", from, shortWrite, 0, nullptr, 0, to)) {
+        errno = State().fault.error;
+        return -1;
+    }
+    const int result = real(from, to);
     const int saved = errno;
     AfterCall();
     errno = saved;

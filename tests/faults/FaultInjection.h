@@ -13,8 +13,25 @@
 
 namespace roder::test::faults {
 
-enum class TCall { Open, Read, Pread, Write, Pwrite, Fsync, Close, Rename, Chmod, Fchown, Stat, Flock, Futimens };
-inline constexpr std::size_t CallKinds = 13;
+enum class TCall {
+    Open,
+    Read,
+    Pread,
+    Write,
+    Pwrite,
+    Fsync,
+    Close,
+    Rename,
+    Chmod,
+    Fchown,
+    Stat,
+    Flock,
+    Futimens,
+    Unlink,
+    Link,
+    Seek
+};
+inline constexpr std::size_t CallKinds = 16;
 const char* CallName(TCall call);
 
 struct TCallRecord {
@@ -42,11 +59,12 @@ public:
     TFaultScope(const TFaultScope&) = delete;
     TFaultScope& operator=(const TFaultScope&) = delete;
 
+    // Each fault injected fails its call; Fired() once all of them came.
     void Inject(const TFault& fault);
     // Runs after every recorded call, with calls of its own passed through unrecorded.
     void AfterEachCall(std::function<void(std::size_t index)> hook);
     const std::vector<TCallRecord>& Calls() const;
-    bool Fired() const; // the chosen call came and failed
+    bool Fired() const; // the chosen calls came and failed
     // The position, within calls of its kind, of the index-th recorded call.
     std::size_t NthOfKind(std::size_t index) const;
 };

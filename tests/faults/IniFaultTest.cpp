@@ -200,6 +200,31 @@ TEST(IniFaults, ALeftoverTemporaryIsRemovedUnlessItsWriterLives)
     }
 }
 
+// Where the rename that never replaces is not to be had (EINVAL on some network file
+// systems), a new file is made by a link, and the temporary's name must go after it: a
+// failure to remove it fails the save, and no second name of the file is left.
+TEST(IniFaults, AFileMadeByALinkKeepsNoSecondName)
+{
+    for (const bool unlinkFails : {false, true}) {
+        SCOPED_TRACE(unlinkFails ? "the unlink fails" : "the unlink works");
+        test::TempFolder folder;
+        TSimIniFile ini(folder.Root()); // no file yet
+        const std::string temp = ini.Path() + platform::TempSuffix;
+        const auto calls = LearnCalls(folder, [&] { ini.WriteInt("bulletmassfactor", 5); });
+        std::filesystem::remove(ini.Path());
+
+        TFaultScope scope(folder.Root());
+        scope.Inject(FaultAt(calls, "renameat2", temp, 0, EINVAL));
+        if (unlinkFails)
+            scope.Inject({TCall::Unlink, 0, EIO}); // the first: none comes before the link
+        const std::string error = test::ErrorText([&] { ini.WriteInt("bulletmassfactor", 5); });
+        EXPECT_TRUE(scope.Fired());
+        EXPECT_EQ(error, unlinkFails ? "Unable to write to " + ini.Path() : "no error");
+        EXPECT_EQ(folder.Read("rb2sim.ini"), "[baron]\r\nbulletmassfactor=5\r\n");
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"rb2sim.ini"});
+    }
+}
+
 // After the rename the folder is synced, so the new name survives a power cut; a
 // failing sync is reported, with the new text already in place.
 TEST(IniFaults, TheFolderIsSyncedAfterTheRename)

@@ -1,7 +1,11 @@
 #include "Sweep.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,17 +24,61 @@ namespace roder::test::faults {
 
 namespace {
 
+#ifdef _WIN32
+// The errors Windows gives a save: a file another program holds or locks, a full disk.
+const int kErrors[] = {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_DISK_FULL,
+                       ERROR_HANDLE_DISK_FULL};
+#else
 const int kErrors[] = {EIO, ENOSPC, EACCES, EMFILE};
+#endif
 
+#ifdef _WIN32
+// Shared for deleting too: a file just renamed through a writer's handle is still open
+// there with delete access, which the C library's own reads do not share.
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const HANDLE handle =
+        ::CreateFileW(fs::path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return "(unreadable: error " + std::to_string(::GetLastError()) + ")";
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    ::CloseHandle(handle);
+    return bytes;
 }
+#else
+// In one read: a sweep reads the folder thousands of times, the executable among it.
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0)
+        return std::string();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+#endif
 
-// The error text of a fixed-offset file for an errno (the short write: a full disk).
+// The error text of a fixed-offset file for an error (the short write: a full disk).
 std::string FileErrorText(int error)
 {
+#ifdef _WIN32
+    switch (error) {
+    case 0:
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return InOutErrorText(ioerr::DiskFull);
+    default:
+        return InOutErrorText(error); // "File access denied", "I/O error 32"...
+    }
+#else
     switch (error) {
     case 0:
     case ENOSPC:
@@ -43,6 +91,27 @@ std::string FileErrorText(int error)
     default:
         return InOutErrorText(1117); // a device error
     }
+#endif
+}
+
+std::string ErrorName(int error)
+{
+#ifdef _WIN32
+    return "error " + std::to_string(error);
+#else
+    return std::strerror(error);
+#endif
+}
+
+bool IsAttributeCall(const TCallRecord& call)
+{
+    return call.call == TCall::Chmod &&
+           (call.function == std::string("chmod") || call.function == std::string("SetFileAttributesW"));
+}
+
+bool IsAttributeLook(const TCallRecord& call)
+{
+    return call.function == std::string("stat") || call.function == std::string("GetFileAttributesW");
 }
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -67,10 +136,10 @@ std::string OwnerOf(const std::vector<TCallRecord>& calls, std::size_t index)
 // The read-only attribute's steps (its stat and its chmod) may fail without an error.
 bool IsAttributeStep(const std::vector<TCallRecord>& calls, std::size_t index)
 {
-    if (calls[index].call == TCall::Chmod && calls[index].function == std::string("chmod"))
+    if (IsAttributeCall(calls[index]))
         return true;
-    return calls[index].function == std::string("stat") && index + 1 < calls.size() &&
-           calls[index + 1].call == TCall::Chmod && calls[index + 1].path == calls[index].path;
+    return IsAttributeLook(calls[index]) && index + 1 < calls.size() && IsAttributeCall(calls[index + 1]) &&
+           calls[index + 1].path == calls[index].path;
 }
 
 std::string Describe(const TFolderState& want, const TFolderState& got)
@@ -81,7 +150,10 @@ std::string Describe(const TFolderState& want, const TFolderState& got)
         if (it == got.end())
             out << " " << name << " missing;";
         else if (!(it->second == state))
-            out << " " << name << (*it->second.bytes != *state.bytes ? " bytes" : " mode/owner") << " differ;";
+            out << " " << name
+                << (*it->second.bytes != *state.bytes ? " bytes differ (" + std::to_string(it->second.bytes->size()) +
+                                                            " for " + std::to_string(state.bytes->size()) + ");"
+                                                      : " mode/owner differ;");
     }
     for (const auto& [name, state] : got)
         if (!want.count(name))
@@ -102,9 +174,19 @@ TFolderState ReadFolderState(const std::string& root, const TFolderState* previo
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
+#ifdef _WIN32
+        std::error_code looked;
+        const fs::file_status status = fs::status(it->path(), looked);
+        if (looked || !fs::is_regular_file(status))
+            continue;
+        const unsigned mode = static_cast<unsigned>(status.permissions() & fs::perms::all);
+        const unsigned owner = 0, group = 0;
+#else
         struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
+        const unsigned mode = st.st_mode & 07777, owner = st.st_uid, group = st.st_gid;
+#endif
         const std::string name = it->path().string().substr(root.size());
         auto bytes = std::make_shared<const std::string>(ReadBytes(it->path().string()));
         if (previous) {
@@ -112,7 +194,7 @@ TFolderState ReadFolderState(const std::string& root, const TFolderState* previo
             if (old != previous->end() && *old->second.bytes == *bytes)
                 bytes = old->second.bytes;
         }
-        state[name] = {bytes, st.st_mode & 07777, st.st_uid, st.st_gid};
+        state[name] = {bytes, mode, owner, group};
     }
     return state;
 }
@@ -120,20 +202,24 @@ TFolderState ReadFolderState(const std::string& root, const TFolderState* previo
 void RestoreFolderState(const std::string& root, const TFolderState& state)
 {
     const TFolderState now = ReadFolderState(root, &state);
+    std::error_code ignored;
+    const auto writable = [&](const std::string& path) {
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ignored);
+    };
     for (const auto& [name, file] : now)
         if (!state.count(name)) {
-            ::chmod((root + name).c_str(), 0600);
-            fs::remove(root + name);
+            writable(root + name);
+            fs::remove(root + name, ignored);
         }
     for (const auto& [name, file] : state) {
         const auto it = now.find(name);
         if (it != now.end() && it->second == file)
             continue;
         const std::string path = root + name;
-        ::chmod(path.c_str(), 0600);
+        writable(path);
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(file.bytes->data(), static_cast<std::streamsize>(file.bytes->size()));
-        ::chmod(path.c_str(), file.mode);
+        fs::permissions(path, static_cast<fs::perms>(file.mode), ignored);
     }
 }
 
@@ -181,9 +267,11 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
         std::vector<int> failures(std::begin(kErrors), std::end(kErrors));
         if (write)
             failures.push_back(0);
+#ifndef _WIN32
         // A user who may not give a file away or change its mode.
         if (call.call == TCall::Chmod || call.call == TCall::Fchown)
             failures.push_back(EPERM);
+#endif
         const bool folderCall = fs::is_directory(call.path);
         const std::string kind = std::string(folderCall ? "folder " : "") + CallName(call.call);
         for (const int error : failures) {
@@ -242,8 +330,8 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
                 if (figures.wrongRuns.size() < 12) {
                     std::ostringstream out;
                     out << path.name << ": call " << i << " " << call.function << " " << relative << " failing with "
-                        << (error ? std::strerror(error) : "a short write") << (fired ? "" : " (never came)")
-                        << ": box \"" << text << "\", expected \"" << causeText << "\";"
+                        << (error ? ErrorName(error) : "a short write") << (fired ? "" : " (never came)") << ": box \""
+                        << text << "\", expected \"" << causeText << "\";"
                         << (text.empty() ? Describe(clean, after) : Describe(expected, after));
                     figures.wrongRuns.push_back(out.str());
                 }
@@ -256,8 +344,10 @@ TSweepFigures Sweep(const std::string& root, const TSweepPath& path)
 
 void PreferRamDisk()
 {
+#ifndef _WIN32
     if (::access("/dev/shm", W_OK) == 0)
         ::setenv("TMPDIR", "/dev/shm", 1);
+#endif
 }
 
 } // namespace roder::test::faults

@@ -5,8 +5,6 @@
 // when it failed with the error text of its cause and left exactly the state just
 // before the failing call ("everything before done, nothing after"), temporary files
 // gone; or when the program got over the failure and left the clean run's state.
-#include <sys/types.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,9 +18,9 @@ namespace roder::test::faults {
 
 struct TFileState {
     std::shared_ptr<const std::string> bytes;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
+    unsigned mode = 0; // the permission bits (on Windows: read-only or not)
+    unsigned owner = 0;
+    unsigned group = 0;
     bool operator==(const TFileState& other) const;
 };
 // Every file below the folder by relative name; links count as the file they name.

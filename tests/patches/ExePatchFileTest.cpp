@@ -185,6 +185,14 @@ protected:
         return test::ErrorText<TInOutError>([&] { WriteRange(value); });
     }
 
+    // A backup made from an earlier state of the executable: its size, other bytes.
+    std::string OlderCopy() const
+    {
+        std::string older = original;
+        test::PutFloat(older, RangeOffset, 1.0f);
+        return older;
+    }
+
     std::set<std::string> Names() const
     {
         std::set<std::string> names;
@@ -238,12 +246,13 @@ TEST_F(ExeBackupTest, TheFirstChangeKeepsTheOriginalWithItsModeAndTimes)
 #endif
 
     // The second change finds the backup and leaves it as the first one made it, as it
-    // does a backup of any content that was there before.
+    // does a backup of any content that was there before, of the executable's size.
     WriteRange(800);
     EXPECT_EQ(dir.Read(ExeBackupName), original);
-    dir.Write(ExeBackupName, "older");
+    const std::string older = OlderCopy();
+    dir.Write(ExeBackupName, older);
     WriteRange(700);
-    EXPECT_EQ(dir.Read(ExeBackupName), "older");
+    EXPECT_TRUE(dir.Read(ExeBackupName) == older); // no bytes printed
     EXPECT_EQ(test::FloatAt(dir.Read("baron.exe"), RangeOffset), 700.0f);
     EXPECT_EQ(Names(), ExeAndBackup);
 }
@@ -331,11 +340,57 @@ TEST_F(ExeBackupTest, TheBackupIsNamedAfterTheExecutableOnTheDisk)
             fs::remove(dir.Path(name));
         dir.Write(row.exeName, original);
         if (row.earlierBackup)
-            dir.Write(row.earlierBackup, "older");
+            dir.Write(row.earlierBackup, OlderCopy());
         WriteRange(900);
         EXPECT_EQ(Names(), (std::set<std::string>{row.exeName, row.backupName}));
-        EXPECT_TRUE(dir.Read(row.backupName) == (row.earlierBackup ? "older" : original)); // no bytes printed
+        EXPECT_TRUE(dir.Read(row.backupName) == (row.earlierBackup ? OlderCopy() : original)); // no bytes printed
         EXPECT_EQ(test::FloatAt(dir.Read(row.exeName), RangeOffset), 900.0f);
     }
 }
 #endif
+
+// A backup is a regular file of the executable's size. Anything else under its name, in
+// any letter case, refuses the change with a message of its own before anything is
+// written, and is left as it is.
+TEST_F(ExeBackupTest, ABackupNameTakenByWhatIsNoBackupRefusesTheChange)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    } rows[] = {
+        {"a folder", ExeBackupName, [](const std::string& path) { fs::create_directory(path); }},
+        {"an empty file", ExeBackupName, [this](const std::string&) { dir.Write(ExeBackupName, ""); }},
+        {"a file one byte short", ExeBackupName,
+         [this](const std::string&) { dir.Write(ExeBackupName, original.substr(1)); }},
+        {"a file one byte longer", ExeBackupName,
+         [this](const std::string&) { dir.Write(ExeBackupName, original + "x"); }},
+        {"a second name of the executable", ExeBackupName,
+         [this](const std::string& path) { fs::create_hard_link(dir.Path("baron.exe"), path); }},
+        {"a folder under another letter case", "BARON.EXE.RODER-BACKUP",
+         [](const std::string& path) { fs::create_directory(path); }},
+#ifndef _WIN32
+        {"a FIFO", ExeBackupName, [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a dangling link", ExeBackupName,
+         [this](const std::string& path) { fs::create_symlink(dir.Path("gone"), path); }},
+        {"a link to a copy of the executable", ExeBackupName,
+         [this](const std::string& path) {
+             dir.Write("copy.exe", original);
+             fs::create_symlink(dir.Path("copy.exe"), path);
+         }},
+#endif
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& name : Names())
+            fs::remove_all(dir.Path(name));
+        dir.Write("baron.exe", original);
+        row.make(dir.Path(row.name));
+        const std::set<std::string> before = Names();
+        EXPECT_EQ(test::ErrorText([&] { WriteRange(900); }),
+                  std::string("The backup name ") + row.name +
+                      " is taken by something that is not a copy of baron.exe. Move it away and save again.");
+        EXPECT_TRUE(dir.Read("baron.exe") == original);
+        EXPECT_EQ(Names(), before);
+    }
+}

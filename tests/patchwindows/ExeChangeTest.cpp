@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "PatchWindowFixture.h"
@@ -114,6 +115,24 @@ TEST_F(ExeChange, AFailedBuildCheckMakesNoBackup)
         (this->*save.press)();
     EXPECT_EQ(fixture.boxes->informations.size(), 3);
     EXPECT_FALSE(HasBackup());
+}
+
+// A backup name taken by something that is no backup: every save says so in the error
+// box, naming both files, and changes nothing.
+TEST_F(ExeChange, ABackupNameTakenByAFolderIsShownAndNothingIsWritten)
+{
+    Mission();
+    Gunner();
+    const std::string before = fixture.Exe();
+    std::filesystem::create_directory(fixture.folder.Path(ExeBackupName));
+    for (const TSave& save : Saves) {
+        SCOPED_TRACE(save.name);
+        fixture.boxes->Clear();
+        (this->*save.press)();
+        EXPECT_EQ(fixture.boxes->errors, QStringList{"The backup name baron.exe.roder-backup is taken by something "
+                                                     "that is not a copy of baron.exe. Move it away and save again."});
+        EXPECT_TRUE(fixture.Exe() == before); // no bytes printed
+    }
 }
 
 #ifndef _WIN32
