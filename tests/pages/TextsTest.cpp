@@ -517,8 +517,9 @@ TEST_P(Texts, AreTheFormsOwnWhole)
     PageFixture fixture(form.mode);
     const std::unique_ptr<QWidget> window = form.open(fixture);
     ASSERT_TRUE(fixture.boxes->Silent()) << fixture.boxes->errors.join('\n').toStdString();
-    if (form.title)
+    if (form.title) {
         EXPECT_EQ(window->windowTitle().toStdString(), form.title);
+    }
 
     QStringList expectedTexts;
     QStringList hinted; // the controls the table gives a hint, or none
@@ -561,10 +562,11 @@ TEST_P(Texts, AreTheFormsOwnWhole)
         QString shown;
         if (control->objectName() != QStringLiteral("sl1") && ShownText(*control, shown))
             shownTexts << shown;
-        if (!control->toolTip().isEmpty())
+        if (!control->toolTip().isEmpty()) {
             EXPECT_TRUE(hinted.contains(control->objectName()))
                 << control->objectName().toStdString()
                 << " has a hint of its own: " << control->toolTip().toStdString();
+        }
     }
     shownTexts.sort();
     expectedTexts.sort();
