@@ -21,19 +21,11 @@ source "$repo/.ci/wine-common.sh"
 choose_build_folder "$build" roder-build-win
 core=$build/core
 
-# --- GoogleTest for Windows --------------------------------------------------------
-step "GoogleTest for Windows"
-bash "$repo/.ci/build-gtest-windows.sh" "$build/gtest" "$build/gtest-build"
-
-# --- configure and build -----------------------------------------------------------
-step "configure"
-# Tests are listed when ctest runs (PRE_TEST), under the test user's Wine, not at build time as root.
-cmake -S "$repo" -B "$core" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DGTest_DIR="$build/gtest/lib/cmake/GTest" \
-  -DRODER_BUILD_GUI=OFF -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=ON \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; exit 1; }
+# --- GoogleTest, configure and build ------------------------------------------------
+source "$repo/.ci/windows-configure.sh"
+windows_gtest "$build"
+windows_configure "$core" "$build" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DRODER_BUILD_GUI=OFF -DRODER_BUILD_TESTS=ON
 step "build roder_core_tests.exe"
 cmake --build "$core" --target roder_core_tests -j"$jobs"
 

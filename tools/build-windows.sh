@@ -34,13 +34,12 @@ else
   qt=$(bash "$repo/.ci/build-qt-windows.sh" | tail -n1)
 fi
 mkdir -p "$build"
+source "$repo/.ci/windows-configure.sh"
 if [[ $with_tests == ON ]]; then
-  step "GoogleTest for Windows"
-  bash "$repo/.ci/build-gtest-windows.sh" "$build/gtest" "$build/gtest-build"
+  windows_gtest "$build"
 fi
 
 # --- the project -------------------------------------------------------------------------
-step "configure"
 # A build folder configured against another Qt keeps that Qt's package folders in its
 # cache and would link it: such a folder is configured afresh.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
@@ -49,14 +48,11 @@ if [[ -f $build/CMakeCache.txt ]] && [[ $(cached CMAKE_TOOLCHAIN_FILE) != "$qt/l
   $(cached Qt6Core_DIR) != "$qt/lib/cmake/Qt6Core" ]]; then
   fresh=(--fresh)
 fi
-# Tests are listed when ctest runs them (PRE_TEST), so the build never starts Wine.
-cmake "${fresh[@]}" -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+windows_configure "$build" "$build" "${fresh[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DGTest_DIR="$build/gtest/lib/cmake/GTest" -DRODER_SMOKE_PROGRAM="${RODER_SMOKE_PROGRAM:-}" \
-  -DRODER_BUILD_GUI=ON -DRODER_BUILD_BENCH=OFF -DRODER_BUILD_TESTS=$with_tests -DRODER_REPRODUCIBLE=ON \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log" >&2; exit 1; }
+  -DRODER_SMOKE_PROGRAM="${RODER_SMOKE_PROGRAM:-}" \
+  -DRODER_BUILD_GUI=ON -DRODER_BUILD_TESTS=$with_tests -DRODER_REPRODUCIBLE=ON
 if [[ $with_tests == ON ]]; then
   step "build roder.exe and the tests"
   cmake --build "$build" -j"$jobs"
