@@ -67,12 +67,14 @@ QImage Drawn(QWidget* window)
 
 // Whether the screen shows the drawing, colour by colour (the unused byte of a pixel may
 // differ). On Windows the screen's buffer smooths the edges of letters its own way (the
-// system draws them there), so those may differ a little.
+// system draws them there), so those may differ a little. Elsewhere a shade of difference is
+// left: a gradient redrawn in the pieces a control leaves, or blended into the screen's own
+// buffer format, may come out a shade off the whole window's drawing.
 bool Agree(const QImage& shown, const QImage& drawn)
 {
     if (shown.size() != drawn.size())
         return false;
-    const bool exact = QGuiApplication::platformName() != QLatin1String("windows");
+    const bool windows = QGuiApplication::platformName() == QLatin1String("windows");
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -80,9 +82,9 @@ bool Agree(const QImage& shown, const QImage& drawn)
             const QRgb b = drawn.pixel(x, y);
             const int delta =
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            if (delta > (exact ? 0 : 96))
+            if (delta > (windows ? 96 : 1))
                 return false;
-            if (delta > 0 && ++differing > 1500)
+            if (delta > (windows ? 0 : 1) && ++differing > 1500)
                 return false;
         }
     return true;
@@ -122,8 +124,23 @@ QImage GrabScreen(QWidget* window)
         before = drawn;
         QTest::qWait(50);
     }
-    ADD_FAILURE() << "the screen never showed what the window draws (both kept as pixels-*.png)";
-    Drawn(window).save(QStringLiteral("pixels-drawn.png"));
+    const QImage drawn = Drawn(window);
+    QRect differing;
+    int count = 0;
+    double most = 1;
+    for (int y = 0; y < std::min(shown.height(), drawn.height()); ++y)
+        for (int x = 0; x < std::min(shown.width(), drawn.width()); ++x)
+            if ((shown.pixel(x, y) ^ drawn.pixel(x, y)) & 0xffffffu) {
+                differing |= QRect(x, y, 1, 1);
+                ++count;
+                most = std::max(most, Contrast(shown.pixel(x, y), drawn.pixel(x, y)));
+            }
+    ADD_FAILURE() << "the screen never showed what the window draws: " << drawn.width() << "x" << drawn.height()
+                  << " drawn, " << shown.width() << "x" << shown.height() << " shown, differing within "
+                  << differing.x() << "," << differing.y() << " " << differing.width() << "x" << differing.height()
+                  << ", " << count << " pixels, by up to " << most << ":1, the drawing "
+                  << (Drawn(window) == before ? "settled" : "still changing") << " (both kept as pixels-*.png)";
+    drawn.save(QStringLiteral("pixels-drawn.png"));
     shown.save(QStringLiteral("pixels-shown.png"));
     return shown;
 }
