@@ -90,6 +90,16 @@ bool Agree(const QImage& shown, const QImage& drawn)
     return true;
 }
 
+// The part of the area inside the picture; a measure of an area with nothing of the picture in it
+// fails rather than give its best value.
+QRect Within(const QImage& image, QRect area, const char* measure)
+{
+    area &= image.rect();
+    if (area.isEmpty())
+        ADD_FAILURE() << measure << ": the area holds no pixel of the picture";
+    return area;
+}
+
 } // namespace
 
 double Luminance(QRgb colour)
@@ -148,7 +158,7 @@ QImage GrabScreen(QWidget* window)
 QRgb CommonColour(const QImage& image, QRect area)
 {
     QHash<QRgb, int> counts;
-    area &= image.rect();
+    area = Within(image, area, "CommonColour");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             ++counts[image.pixel(x, y) | 0xff000000u];
@@ -165,7 +175,7 @@ QRgb CommonColour(const QImage& image, QRect area)
 double InkContrast(const QImage& image, QRect area, QRgb face)
 {
     double best = 1;
-    area &= image.rect();
+    area = Within(image, area, "InkContrast");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, Contrast(image.pixel(x, y), face));
@@ -175,7 +185,7 @@ double InkContrast(const QImage& image, QRect area, QRgb face)
 QRect ChangedRect(const QImage& a, const QImage& b, QRect area, double threshold)
 {
     QRect changed;
-    area &= a.rect();
+    area = Within(a, area, "ChangedRect");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (Contrast(a.pixel(x, y), b.pixel(x, y)) >= threshold)
@@ -186,7 +196,7 @@ QRect ChangedRect(const QImage& a, const QImage& b, QRect area, double threshold
 int ChangedCount(const QImage& a, const QImage& b, QRect area, double threshold)
 {
     int count = 0;
-    area &= a.rect();
+    area = Within(a, area, "ChangedCount");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (Contrast(a.pixel(x, y), b.pixel(x, y)) >= threshold)
@@ -197,7 +207,7 @@ int ChangedCount(const QImage& a, const QImage& b, QRect area, double threshold)
 double StrongestChange(const QImage& a, const QImage& b, QRect area)
 {
     double best = 1;
-    area &= a.rect();
+    area = Within(a, area, "StrongestChange");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, Contrast(a.pixel(x, y), b.pixel(x, y)));
@@ -225,6 +235,10 @@ double FaintestEdge(const QImage& shown, const QImage& behind, QRect rect, int i
                 here = std::max(here, Contrast(shown.pixel(p), behind.pixel(p)));
         });
     close();
+    if (!started) {
+        ADD_FAILURE() << "FaintestEdge: the rectangle is too small for an edge " << inside << " pixels deep";
+        return 1;
+    }
     return faintest;
 }
 
@@ -249,6 +263,10 @@ int ThinnestFrame(const QImage& a, const QImage& b, QRect rect, int inside, int 
                 ++here;
         });
     close();
+    if (!started) {
+        ADD_FAILURE() << "ThinnestFrame: the rectangle is too small for a frame " << inside << " pixels deep";
+        return 0;
+    }
     return thinnest;
 }
 
