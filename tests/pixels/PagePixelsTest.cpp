@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "pages/PageTestSupport.h"
+#include "pages/TForm4.h"
 #include "pages/TfMusic.h"
 #include "patchwindows/PatchWindowFixture.h"
 #include "patchwindows/TForm5.h"
@@ -21,6 +22,7 @@
 #include "services/AppTitle.h"
 #include "services/TMessageBoxes.h"
 #include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TEdit.h"
 #include "widgets/controls/TTrackBar.h"
 #include "widgets/layout/TProportionalScaler.h"
@@ -107,11 +109,52 @@ TEST_P(SoundPagePixels, BarsAndBoxesShowWholeOnThePicture)
     EXPECT_EQ(boxes, 4);
 }
 
+std::string ScreenName(const ::testing::TestParamInfo<QSize>& info)
+{
+    return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, SoundPagePixels, ::testing::Values(QSize(1288, 1002), QSize(1024, 768)),
-                         [](const auto& info) {
-                             return "Screen" + std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+                         ScreenName);
+
+class GraphicsPagePixels : public ::testing::TestWithParam<QSize> {};
+
+// Direct Draw greys "Reduced Combat Detail" out: its box still shows whole on the pale
+// picture, and looks unlike the enabled box.
+TEST_P(GraphicsPagePixels, TheGreyedOutSwitchShowsOnThePictureAndLooksGreyedOut)
+{
+    PageFixture fixture;
+    fixture.hostSize = HostOn(GetParam());
+    auto page = std::make_unique<TForm4>(fixture.context);
+    page->setWindowFlag(Qt::FramelessWindowHint);
+    page->move(0, 0);
+    page->show();
+    auto* box = page->findChild<TCheckBox*>(QStringLiteral("LMDCheckBox6"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isEnabled()) << "the synthetic file's renderer is Glide";
+    const QRect place = box->geometry();
+    box->hide();
+    const QImage behind = GrabScreen(page.get());
+    box->show();
+    const QImage enabled = GrabScreen(page.get());
+    page->findChild<TComboBox*>(QStringLiteral("LMDComboBox2"))->SetItemIndex(1);
+    ASSERT_FALSE(box->isEnabled()) << "Direct Draw leaves the switch enabled";
+    const QImage greyed = GrabScreen(page.get());
+
+    const QRect drawn = ChangedRect(greyed, behind, place, 1.02);
+    ASSERT_FALSE(drawn.isEmpty()) << "no box drawn";
+    const double border = FaintestEdge(greyed, behind, drawn, 3);
+    const double share =
+        static_cast<double>(ChangedCount(greyed, enabled, place, 1.2)) / (place.width() * place.height());
+    const std::string screen = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
+    Report(screen + " greyed-out box border", border);
+    Report(screen + " share of the box unlike the enabled one", share);
+    EXPECT_GE(border, PartContrast);
+    EXPECT_GE(share, 0.05) << "the greyed-out box looks like the enabled one";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, GraphicsPagePixels, ::testing::Values(QSize(1288, 1002), QSize(1024, 768)),
+                         ScreenName);
 
 TEST(MissionWindowPixels, LockedValuesReadAsWellAsTheOthersYetLookLocked)
 {
