@@ -117,7 +117,9 @@ std::string CaseName(const ::testing::TestParamInfo<TCase>& info)
 }
 
 // The places of a label's letters in the window: the pixels its text colour covers whole when
-// the label is drawn alone (its shadow and the smoothed edges of its letters left out).
+// the label is drawn alone (its shadow and the smoothed edges of its letters left out), but not
+// those a control stacked above it covers (a text that runs into its control is another fault:
+// the picture is not behind those letters).
 std::vector<QPoint> Letters(QLabel* label, QWidget* window)
 {
     const bool enabled = label->isEnabled();
@@ -125,11 +127,16 @@ std::vector<QPoint> Letters(QLabel* label, QWidget* window)
     QImage alone(label->size(), QImage::Format_ARGB32);
     alone.fill(Qt::transparent);
     label->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRegion above;
+    const QObjectList& siblings = label->parentWidget()->children();
+    for (auto it = siblings.begin() + siblings.indexOf(label) + 1; it != siblings.end(); ++it)
+        if (auto* sibling = qobject_cast<QWidget*>(*it); sibling && sibling->isVisible())
+            above += sibling->geometry();
     std::vector<QPoint> letters;
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x) {
             const QRgb p = alone.pixel(x, y);
-            if (qAlpha(p) == 255 && Contrast(p, ink.rgb()) < 1.05)
+            if (qAlpha(p) == 255 && Contrast(p, ink.rgb()) < 1.05 && !above.contains(label->mapToParent(QPoint(x, y))))
                 letters.push_back(label->mapTo(window, QPoint(x, y)));
         }
     return letters;
@@ -152,10 +159,12 @@ TEST_P(LabelPixels, EveryLabelStandsOutFromThePictureBehindItsLetters)
     std::cout << "pixels: " << c.form->name << ": " << labels.size() << " labels measured" << std::endl;
     ASSERT_FALSE(labels.empty()) << "no label to measure";
 
+    // The letters are found once the screen has settled: the focus frame, which may cover
+    // some, comes when the window becomes active.
+    const QImage withText = GrabScreen(window);
     std::vector<std::vector<QPoint>> letters;
     for (QLabel* label : labels)
         letters.push_back(Letters(label, window));
-    const QImage withText = GrabScreen(window);
     // The same place without the letters (and their shadows): the picture behind them, or the
     // face of a label that fills its own background.
     std::vector<QString> texts;
@@ -169,7 +178,7 @@ TEST_P(LabelPixels, EveryLabelStandsOutFromThePictureBehindItsLetters)
 
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const std::string name = labels[i]->objectName().toStdString();
-        ASSERT_FALSE(letters[i].empty()) << name << ": no letter drawn in its text colour";
+        ASSERT_FALSE(letters[i].empty()) << name << ": no letter to be seen in its text colour";
         std::vector<double> contrasts;
         for (QPoint p : letters[i])
             contrasts.push_back(Contrast(withText.pixel(p), behind.pixel(p)));
@@ -181,6 +190,13 @@ TEST_P(LabelPixels, EveryLabelStandsOutFromThePictureBehindItsLetters)
                   << faint << ":1 (faintest pixel " << contrasts.front() << ", " << contrasts.size() << " pixels)"
                   << std::endl;
         EXPECT_GE(faint, LetterContrast) << name << " \"" << texts[i].toStdString() << "\"";
+        if (faint < LetterContrast) {
+            const QString kept =
+                QStringLiteral("labels-%1-%2").arg(QString::fromLatin1(c.form->name)).arg(c.screen.width());
+            withText.save(kept + QStringLiteral("-shown.png"));
+            behind.save(kept + QStringLiteral("-behind.png"));
+            std::cout << "pixels: the grabs are kept as " << kept.toStdString() << "-*.png" << std::endl;
+        }
     }
 }
 

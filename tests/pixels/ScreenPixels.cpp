@@ -67,14 +67,16 @@ QImage Drawn(QWidget* window)
 
 // Whether the screen shows the drawing, colour by colour (the unused byte of a pixel may
 // differ). On Windows the screen's buffer smooths the edges of letters its own way (the
-// system draws them there), so those may differ a little. Elsewhere a shade of difference is
-// left: a gradient redrawn in the pieces a control leaves, or blended into the screen's own
-// buffer format, may come out a shade off the whole window's drawing.
+// system draws them there), so those may differ a little, on up to one pixel in a hundred
+// (a page full of labels has that many edges of letters). Everywhere a few shades of difference
+// are left: a gradient redrawn in the pieces a control leaves, or blended into the screen's own
+// buffer format, may come out a shade or two off the whole window's drawing.
 bool Agree(const QImage& shown, const QImage& drawn)
 {
     if (shown.size() != drawn.size())
         return false;
     const bool windows = QGuiApplication::platformName() == QLatin1String("windows");
+    const int edges = shown.width() * shown.height() / 100;
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -84,7 +86,7 @@ bool Agree(const QImage& shown, const QImage& drawn)
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             if (delta > (windows ? 96 : 1))
                 return false;
-            if (delta > (windows ? 0 : 1) && ++differing > 1500)
+            if (delta > 8 && ++differing > edges)
                 return false;
         }
     return true;
