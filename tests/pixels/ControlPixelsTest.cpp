@@ -1,5 +1,6 @@
-// Every kind of control in each of its states, on a flat and on a busy part of a page's
-// picture, as the screen shows it: the parts a player needs are there and stand out.
+// Every kind of control in each of its states, on the lightest and on the darkest part of the
+// pages' pictures, as the screen shows it: the parts a player needs are there and stand out,
+// and a greyed-out control looks unlike the same control enabled.
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -37,7 +38,7 @@ constexpr double PartContrast = 3.0;
 
 enum class TKind { Button, CheckBox, SpinEdit, NumericSpinEdit, List, TrackBar, Label, Edit, Memo };
 enum class TState { Normal, Checked, Disabled, Focused, Pressed };
-enum class TGround { Flat, Busy };
+enum class TGround { Light, Dark };
 
 const char* Name(TKind kind)
 {
@@ -90,7 +91,12 @@ struct TCase {
 std::string CaseName(const ::testing::TestParamInfo<TCase>& info)
 {
     return std::string(Name(info.param.kind)) + Name(info.param.state) +
-           (info.param.ground == TGround::Flat ? "OnFlat" : "OnBusy");
+           (info.param.ground == TGround::Light ? "OnLight" : "OnDark");
+}
+
+void PrintTo(const TCase& c, std::ostream* out)
+{
+    *out << Name(c.kind) << ' ' << Name(c.state) << (c.ground == TGround::Light ? " on light" : " on dark");
 }
 
 // The states each kind has.
@@ -111,7 +117,7 @@ std::vector<TCase> Cases()
     std::vector<TCase> cases;
     for (const auto& [kind, states] : kinds)
         for (TState state : states)
-            for (TGround ground : {TGround::Flat, TGround::Busy})
+            for (TGround ground : {TGround::Light, TGround::Dark})
                 cases.push_back({kind, state, ground});
     return cases;
 }
@@ -189,57 +195,74 @@ QWidget* Make(TKind kind, QWidget* parent)
     return nullptr;
 }
 
-// A frameless window at the screen's corner showing the sound page's picture.
+// The pages' pictures, each in a frameless window at the screen's corner; the stage of a
+// ground is the one with the lightest (or darkest) place where a control fits.
 class Stage {
 public:
-    Stage()
+    explicit Stage(TGround ground)
     {
-        window.setWindowFlag(Qt::FramelessWindowHint);
-        window.setGeometry(0, 0, 800, 600);
-        new TBackgroundPicture(TPicture::Sound, &window);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        const QImage empty = GrabScreen(&window);
-        flat = Spot(empty, true);
-        busy = Spot(empty, false);
+        double best = ground == TGround::Light ? -1 : 2;
+        for (TPicture picture :
+             {TPicture::Graphics, TPicture::Gameplay, TPicture::Sound, TPicture::FlyNow, TPicture::MapIcons}) {
+            auto shown = std::make_unique<QWidget>();
+            shown->setWindowFlag(Qt::FramelessWindowHint);
+            shown->setGeometry(0, 0, 800, 600);
+            new TBackgroundPicture(picture, shown.get());
+            shown->show();
+            const auto [place, lightness] = Spot(GrabScreen(shown.get()), ground);
+            shown->hide();
+            if (ground == TGround::Light ? lightness > best : lightness < best) {
+                best = lightness;
+                spot = place;
+                window = std::move(shown);
+            }
+        }
+        std::cout << "pixels: " << (ground == TGround::Light ? "lightest" : "darkest") << " place at " << spot.x()
+                  << "," << spot.y() << ", mean luminance " << best << std::endl;
     }
 
-    // The place of the given size where the picture varies least (or most).
-    static QPoint Spot(const QImage& picture, bool flattest)
+    // The place where the picture is lightest (or darkest) on average, with that average.
+    static std::pair<QPoint, double> Spot(const QImage& picture, TGround ground)
     {
         const QSize size(260, 90);
         QPoint best;
-        double bestSpread = flattest ? 1e9 : -1;
+        double bestMean = ground == TGround::Light ? -1 : 2;
         for (int top = 40; top + size.height() < picture.height() - 40; top += 10)
             for (int left = 20; left + size.width() < picture.width() - 20; left += 10) {
-                double sum = 0, squares = 0;
+                double sum = 0;
                 int n = 0;
                 for (int y = top; y < top + size.height(); y += 3)
                     for (int x = left; x < left + size.width(); x += 3) {
-                        const double l = Luminance(picture.pixel(x, y));
-                        sum += l;
-                        squares += l * l;
+                        sum += Luminance(picture.pixel(x, y));
                         ++n;
                     }
-                const double spread = squares / n - (sum / n) * (sum / n);
-                if (flattest ? spread < bestSpread : spread > bestSpread) {
-                    bestSpread = spread;
+                const double mean = sum / n;
+                if (ground == TGround::Light ? mean > bestMean : mean < bestMean) {
+                    bestMean = mean;
                     best = QPoint(left, top);
                 }
             }
-        return best + QPoint(10, 10);
+        return {best + QPoint(10, 10), bestMean};
     }
 
-    QWidget window;
-    QPoint flat;
-    QPoint busy;
+    std::unique_ptr<QWidget> window;
+    QPoint spot;
 };
 
-Stage& TheStage()
+// The stage of a ground, the only one shown.
+Stage& TheStage(TGround ground)
 {
-    static Stage* stage = new Stage; // kept to the end: the application outlives the tests
-    return *stage;
+    // Kept to the end: the application outlives the tests.
+    static Stage* light = new Stage(TGround::Light);
+    static Stage* dark = new Stage(TGround::Dark);
+    Stage& stage = ground == TGround::Light ? *light : *dark;
+    (ground == TGround::Light ? dark : light)->window->hide();
+    if (!stage.window->isVisible()) {
+        stage.window->show();
+        stage.window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(stage.window.get()));
+    }
+    return stage;
 }
 
 class ControlPixels : public ::testing::TestWithParam<TCase> {
@@ -250,7 +273,7 @@ protected:
     void Report(const char* what, double value)
     {
         std::cout << "pixels: " << Name(GetParam().kind) << ' ' << Name(GetParam().state) << ' '
-                  << (GetParam().ground == TGround::Flat ? "flat" : "busy") << ": " << what << " = " << value
+                  << (GetParam().ground == TGround::Light ? "light" : "dark") << ": " << what << " = " << value
                   << std::endl;
         RecordProperty(what, std::to_string(value));
     }
@@ -267,10 +290,10 @@ double TextOnFace(const QImage& shown, QRect area)
 TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
 {
     const TCase c = GetParam();
-    Stage& stage = TheStage();
-    QWidget& window = stage.window;
+    Stage& stage = TheStage(c.ground);
+    QWidget& window = *stage.window;
     control = Make(c.kind, &window);
-    control->move(c.ground == TGround::Flat ? stage.flat : stage.busy);
+    control->move(stage.spot);
     if (auto* box = qobject_cast<TCheckBox*>(control))
         box->setChecked(false);
 
@@ -292,6 +315,7 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
         break;
     case TState::Disabled:
         control->setEnabled(false);
+        ASSERT_FALSE(control->isEnabled());
         shown = GrabScreen(&window);
         break;
     case TState::Focused:
@@ -304,14 +328,20 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
             const QPoint middle = button->rect().center();
             QTest::mousePress(button, Qt::LeftButton, {}, middle);
             release = [button, middle] { QTest::mouseRelease(button, Qt::LeftButton, {}, middle); };
+            ASSERT_TRUE(button->isDown()) << "the press did not reach the button";
         } else if (auto* bar = qobject_cast<TTrackBar*>(control)) {
             const QPoint handle = bar->HandleRect().center();
             QTest::mousePress(bar, Qt::LeftButton, {}, handle);
             release = [bar, handle] { QTest::mouseRelease(bar, Qt::LeftButton, {}, handle); };
+            ASSERT_TRUE(bar->isSliderDown()) << "the press did not take the handle";
         } else if (auto* spin = qobject_cast<TSpinField*>(control)) {
+            const double before = spin->NumericValue();
             const QPoint arrow = spin->ArrowRect(+1).center();
             QTest::mousePress(spin, Qt::LeftButton, {}, arrow);
             release = [spin, arrow] { QTest::mouseRelease(spin, Qt::LeftButton, {}, arrow); };
+            ASSERT_GT(spin->NumericValue(), before) << "the press on the up arrow did not step";
+        } else {
+            FAIL() << "no way to press this kind";
         }
         shown = GrabScreen(&window);
         break;
@@ -325,6 +355,14 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
     }
     if (c.state == TState::Pressed) {
         EXPECT_GT(ChangedCount(shown, normal, place, 1.1), 0) << "a pressed control looks the same as a released one";
+    }
+    if (c.state == TState::Disabled) {
+        // Unlike the enabled look to the eye: a twentieth of its pixels or more change by 1.2:1.
+        const int changed = ChangedCount(shown, normal, place, 1.2);
+        const double share = static_cast<double>(changed) / (place.width() * place.height());
+        Report("share of pixels unlike the enabled look", share);
+        Report("strongest change from the enabled look", StrongestChange(shown, normal, place));
+        EXPECT_GE(share, 0.05) << "a greyed-out control looks like the enabled one";
     }
 
     const bool enabled = c.state != TState::Disabled;
@@ -394,6 +432,7 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
         // The groove, across its height, at each column beside the handle.
         const QRect groove = bar->GrooveRect().translated(place.topLeft());
         double faintest = 21;
+        int columns = 0;
         for (int x = groove.left() + 2; x <= groove.right() - 2; ++x) {
             if (x >= handle.left() - 1 && x <= handle.right() + 1)
                 continue;
@@ -401,7 +440,10 @@ TEST_P(ControlPixels, ThePartsAPlayerNeedsAreDrawnAndStandOut)
             for (int y = groove.top(); y <= groove.bottom(); ++y)
                 column = std::max(column, Contrast(shown.pixel(x, y), behind.pixel(x, y)));
             faintest = std::min(faintest, column);
+            ++columns;
         }
+        Report("groove columns measured", columns);
+        ASSERT_GT(columns, 0) << "no groove beside the handle";
         Report("groove against the picture", faintest);
         EXPECT_GE(faintest, PartContrast);
         break;

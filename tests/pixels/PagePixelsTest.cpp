@@ -2,15 +2,19 @@
 // design size and as a 1024 x 768 screen shrinks them, the mission window's locked values,
 // and the error box's caption.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 #include "pages/PageTestSupport.h"
+#include "pages/TForm4.h"
 #include "pages/TfMusic.h"
 #include "patchwindows/PatchWindowFixture.h"
 #include "patchwindows/TForm5.h"
@@ -18,6 +22,7 @@
 #include "services/AppTitle.h"
 #include "services/TMessageBoxes.h"
 #include "widgets/controls/TCheckBox.h"
+#include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TEdit.h"
 #include "widgets/controls/TTrackBar.h"
 #include "widgets/layout/TProportionalScaler.h"
@@ -52,9 +57,11 @@ TEST_P(SoundPagePixels, BarsAndBoxesShowWholeOnThePicture)
     ASSERT_EQ(page->size(), fixture.hostSize);
     const std::string screen = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
 
+    int bars = 0;
     for (auto* bar : page->findChildren<TTrackBar*>()) {
         if (!bar->isVisible())
             continue;
+        ++bars;
         bar->hide();
         const QImage behind = GrabScreen(page.get());
         bar->show();
@@ -72,9 +79,11 @@ TEST_P(SoundPagePixels, BarsAndBoxesShowWholeOnThePicture)
         EXPECT_GE(channel, PartContrast) << bar->objectName().toStdString();
     }
 
+    int boxes = 0;
     for (auto* box : page->findChildren<TCheckBox*>()) {
         if (!box->isVisible())
             continue;
+        ++boxes;
         const std::string name = box->objectName().toStdString();
         const QRect place = box->geometry();
         box->hide();
@@ -93,13 +102,59 @@ TEST_P(SoundPagePixels, BarsAndBoxesShowWholeOnThePicture)
         ASSERT_FALSE(tick.isEmpty()) << name;
         EXPECT_TRUE(drawn.adjusted(2, 2, -2, -2).contains(tick)) << name << ": the tick leaves its box";
     }
+    // The page shows three volume bars and four switches; the other four are hidden.
+    Report(screen + " track bars measured", bars);
+    Report(screen + " check boxes measured", boxes);
+    EXPECT_EQ(bars, 3);
+    EXPECT_EQ(boxes, 4);
+}
+
+std::string ScreenName(const ::testing::TestParamInfo<QSize>& info)
+{
+    return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, SoundPagePixels, ::testing::Values(QSize(1288, 1002), QSize(1024, 768)),
-                         [](const auto& info) {
-                             return "Screen" + std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
-                         });
+                         ScreenName);
+
+class GraphicsPagePixels : public ::testing::TestWithParam<QSize> {};
+
+// Direct Draw greys "Reduced Combat Detail" out: its box still shows whole on the pale
+// picture, and looks unlike the enabled box.
+TEST_P(GraphicsPagePixels, TheGreyedOutSwitchShowsOnThePictureAndLooksGreyedOut)
+{
+    PageFixture fixture;
+    fixture.hostSize = HostOn(GetParam());
+    auto page = std::make_unique<TForm4>(fixture.context);
+    page->setWindowFlag(Qt::FramelessWindowHint);
+    page->move(0, 0);
+    page->show();
+    auto* box = page->findChild<TCheckBox*>(QStringLiteral("LMDCheckBox6"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isEnabled()) << "the synthetic file's renderer is Glide";
+    const QRect place = box->geometry();
+    box->hide();
+    const QImage behind = GrabScreen(page.get());
+    box->show();
+    const QImage enabled = GrabScreen(page.get());
+    page->findChild<TComboBox*>(QStringLiteral("LMDComboBox2"))->SetItemIndex(1);
+    ASSERT_FALSE(box->isEnabled()) << "Direct Draw leaves the switch enabled";
+    const QImage greyed = GrabScreen(page.get());
+
+    const QRect drawn = ChangedRect(greyed, behind, place, 1.02);
+    ASSERT_FALSE(drawn.isEmpty()) << "no box drawn";
+    const double border = FaintestEdge(greyed, behind, drawn, 3);
+    const double share =
+        static_cast<double>(ChangedCount(greyed, enabled, place, 1.2)) / (place.width() * place.height());
+    const std::string screen = std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
+    Report(screen + " greyed-out box border", border);
+    Report(screen + " share of the box unlike the enabled one", share);
+    EXPECT_GE(border, PartContrast);
+    EXPECT_GE(share, 0.05) << "the greyed-out box looks like the enabled one";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, GraphicsPagePixels, ::testing::Values(QSize(1288, 1002), QSize(1024, 768)),
+                         ScreenName);
 
 TEST(MissionWindowPixels, LockedValuesReadAsWellAsTheOthersYetLookLocked)
 {
@@ -128,17 +183,51 @@ TEST(MissionWindowPixels, LockedValuesReadAsWellAsTheOthersYetLookLocked)
     EXPECT_EQ(locked, 8);
 }
 
+// Runs a check on the modal box once it is up, then closes the box whatever the check found:
+// a failed check ends the test at once instead of leaving the box open until the time-out.
+class TBoxCheck {
+public:
+    explicit TBoxCheck(std::function<void(QWidget* box)> check) : m_check(std::move(check))
+    {
+        m_clock.start();
+        QTimer::singleShot(0, [this] { Look(); });
+    }
+    bool Checked() const { return m_checked; }
+
+private:
+    void Look()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            if (m_clock.elapsed() < 10000) {
+                QTimer::singleShot(20, [this] { Look(); });
+                return;
+            }
+            ADD_FAILURE() << "no box came up";
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog*>(window))
+                    window->close();
+            return;
+        }
+        m_check(box);
+        m_checked = true;
+        box->close();
+    }
+
+    std::function<void(QWidget*)> m_check;
+    QElapsedTimer m_clock;
+    bool m_checked = false;
+};
+
 TEST(ErrorBoxPixels, IsWideEnoughForItsWholeCaption)
 {
     int width = 0;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_TRUE(box);
+    const TBoxCheck check([&](QWidget* box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         width = box->frameGeometry().width();
-        box->close();
     });
     TMessageBoxes().Error(nullptr, QStringLiteral("File not found"));
+    ASSERT_TRUE(check.Checked());
     const int needed = TMessageBoxes::CaptionWidth(ApplicationTitle());
     Report("error box width", width);
     Report("error box caption needs", needed);

@@ -67,12 +67,16 @@ QImage Drawn(QWidget* window)
 
 // Whether the screen shows the drawing, colour by colour (the unused byte of a pixel may
 // differ). On Windows the screen's buffer smooths the edges of letters its own way (the
-// system draws them there), so those may differ a little.
+// system draws them there), so those may differ a little, on up to one pixel in a hundred
+// (a page full of labels has that many edges of letters). Everywhere a few shades of difference
+// are left: a gradient redrawn in the pieces a control leaves, or blended into the screen's own
+// buffer format, may come out a shade or two off the whole window's drawing.
 bool Agree(const QImage& shown, const QImage& drawn)
 {
     if (shown.size() != drawn.size())
         return false;
-    const bool exact = QGuiApplication::platformName() != QLatin1String("windows");
+    const bool windows = QGuiApplication::platformName() == QLatin1String("windows");
+    const int edges = shown.width() * shown.height() / 100;
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -80,12 +84,22 @@ bool Agree(const QImage& shown, const QImage& drawn)
             const QRgb b = drawn.pixel(x, y);
             const int delta =
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            if (delta > (exact ? 0 : 96))
+            if (delta > (windows ? 96 : 1))
                 return false;
-            if (delta > 0 && ++differing > 1500)
+            if (delta > 8 && ++differing > edges)
                 return false;
         }
     return true;
+}
+
+// The part of the area inside the picture; a measure of an area with nothing of the picture in it
+// fails rather than give its best value.
+QRect Within(const QImage& image, QRect area, const char* measure)
+{
+    area &= image.rect();
+    if (area.isEmpty())
+        ADD_FAILURE() << measure << ": the area holds no pixel of the picture";
+    return area;
 }
 
 } // namespace
@@ -122,8 +136,23 @@ QImage GrabScreen(QWidget* window)
         before = drawn;
         QTest::qWait(50);
     }
-    ADD_FAILURE() << "the screen never showed what the window draws (both kept as pixels-*.png)";
-    Drawn(window).save(QStringLiteral("pixels-drawn.png"));
+    const QImage drawn = Drawn(window);
+    QRect differing;
+    int count = 0;
+    double most = 1;
+    for (int y = 0; y < std::min(shown.height(), drawn.height()); ++y)
+        for (int x = 0; x < std::min(shown.width(), drawn.width()); ++x)
+            if ((shown.pixel(x, y) ^ drawn.pixel(x, y)) & 0xffffffu) {
+                differing |= QRect(x, y, 1, 1);
+                ++count;
+                most = std::max(most, Contrast(shown.pixel(x, y), drawn.pixel(x, y)));
+            }
+    ADD_FAILURE() << "the screen never showed what the window draws: " << drawn.width() << "x" << drawn.height()
+                  << " drawn, " << shown.width() << "x" << shown.height() << " shown, differing within "
+                  << differing.x() << "," << differing.y() << " " << differing.width() << "x" << differing.height()
+                  << ", " << count << " pixels, by up to " << most << ":1, the drawing "
+                  << (Drawn(window) == before ? "settled" : "still changing") << " (both kept as pixels-*.png)";
+    drawn.save(QStringLiteral("pixels-drawn.png"));
     shown.save(QStringLiteral("pixels-shown.png"));
     return shown;
 }
@@ -131,7 +160,7 @@ QImage GrabScreen(QWidget* window)
 QRgb CommonColour(const QImage& image, QRect area)
 {
     QHash<QRgb, int> counts;
-    area &= image.rect();
+    area = Within(image, area, "CommonColour");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             ++counts[image.pixel(x, y) | 0xff000000u];
@@ -148,7 +177,7 @@ QRgb CommonColour(const QImage& image, QRect area)
 double InkContrast(const QImage& image, QRect area, QRgb face)
 {
     double best = 1;
-    area &= image.rect();
+    area = Within(image, area, "InkContrast");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, Contrast(image.pixel(x, y), face));
@@ -158,7 +187,7 @@ double InkContrast(const QImage& image, QRect area, QRgb face)
 QRect ChangedRect(const QImage& a, const QImage& b, QRect area, double threshold)
 {
     QRect changed;
-    area &= a.rect();
+    area = Within(a, area, "ChangedRect");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (Contrast(a.pixel(x, y), b.pixel(x, y)) >= threshold)
@@ -169,7 +198,7 @@ QRect ChangedRect(const QImage& a, const QImage& b, QRect area, double threshold
 int ChangedCount(const QImage& a, const QImage& b, QRect area, double threshold)
 {
     int count = 0;
-    area &= a.rect();
+    area = Within(a, area, "ChangedCount");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (Contrast(a.pixel(x, y), b.pixel(x, y)) >= threshold)
@@ -180,7 +209,7 @@ int ChangedCount(const QImage& a, const QImage& b, QRect area, double threshold)
 double StrongestChange(const QImage& a, const QImage& b, QRect area)
 {
     double best = 1;
-    area &= a.rect();
+    area = Within(a, area, "StrongestChange");
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, Contrast(a.pixel(x, y), b.pixel(x, y)));
@@ -208,6 +237,10 @@ double FaintestEdge(const QImage& shown, const QImage& behind, QRect rect, int i
                 here = std::max(here, Contrast(shown.pixel(p), behind.pixel(p)));
         });
     close();
+    if (!started) {
+        ADD_FAILURE() << "FaintestEdge: the rectangle is too small for an edge " << inside << " pixels deep";
+        return 1;
+    }
     return faintest;
 }
 
@@ -232,6 +265,10 @@ int ThinnestFrame(const QImage& a, const QImage& b, QRect rect, int inside, int 
                 ++here;
         });
     close();
+    if (!started) {
+        ADD_FAILURE() << "ThinnestFrame: the rectangle is too small for a frame " << inside << " pixels deep";
+        return 0;
+    }
     return thinnest;
 }
 

@@ -317,6 +317,38 @@ void Finish(QImage& image, double grain, int vignette)
     painter.fillRect(image.rect(), shade);
 }
 
+// Lifts the darker parts of a page's picture towards white, so that no part is darker than
+// `floor` (relative luminance, 0 to 1): the labels' text reads on every part of it. The lift
+// eases in (a smooth maximum of the pixel's luminance and the floor), so the light parts keep
+// their shading and the dark ones are not flattened into one tone.
+void Lighten(QImage& image, double floor)
+{
+    std::array<double, 256> linear;
+    for (int i = 0; i < 256; ++i) {
+        const double c = i / 255.0;
+        linear[static_cast<std::size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    constexpr int Steps = 4096;
+    std::array<std::uint8_t, Steps + 1> encoded;
+    for (int i = 0; i <= Steps; ++i) {
+        const double c = static_cast<double>(i) / Steps;
+        const double v = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+        encoded[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp(v * 255 + 0.5, 0.0, 255.0));
+    }
+    auto encode = [&](double c) { return encoded[static_cast<std::size_t>(std::clamp(c, 0.0, 1.0) * Steps + 0.5)]; };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double r = linear[qRed(line[x])], g = linear[qGreen(line[x])], b = linear[qBlue(line[x])];
+            const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            const double lifted = std::min(1.0, std::sqrt(luminance * luminance + floor * floor));
+            // Mixed with white by the share that brings the luminance up to the lifted one.
+            const double k = luminance >= 1 ? 0 : (lifted - luminance) / (1 - luminance);
+            line[x] = qRgb(encode(r + (1 - r) * k), encode(g + (1 - g) * k), encode(b + (1 - b) * k));
+        }
+    }
+}
+
 void PaintTitle(QPainter& painter, const QString& title, const QString& subtitle, QPointF at)
 {
     QFont font(QStringLiteral("DejaVu Serif"));
@@ -481,11 +513,15 @@ QImage DrawBackground(TPicture kind)
 {
     TRandom random(static_cast<std::uint32_t>(kind) * 97 + 5);
     QImage image = NewCanvas();
+    // The darkest a page's picture may be: black text reads at 4:1 and more on every part of it.
+    double floor = 0.16;
     switch (kind) {
     case TPicture::Graphics: {
-        const TPalette morning{QColor(120, 146, 168), QColor(226, 226, 212), QColor(255, 250, 220),
-                               QColor(255, 255, 250), QColor(140, 140, 100), QColor(40, 44, 50, 70)};
+        // A high, pale morning: its green labels and the greyed-out one need a light picture all over.
+        const TPalette morning{QColor(150, 190, 232), QColor(222, 230, 232), QColor(250, 236, 196),
+                               QColor(255, 255, 252), QColor(188, 192, 150), QColor(60, 70, 90, 60)};
         image = SkyScene(morning, 1915, 470, QPointF(660, 90), 12);
+        floor = 0.66;
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         PaintBiplane(painter, QPointF(420, 200), 2.0, -4, morning.silhouette);
@@ -502,8 +538,9 @@ QImage DrawBackground(TPicture kind)
         break;
     }
     case TPicture::Sound: {
-        const TPalette sunset{QColor(86, 54, 60),    QColor(236, 176, 120), QColor(255, 214, 150),
-                              QColor(250, 214, 190), QColor(100, 76, 56),   QColor(40, 20, 20, 70)};
+        // The sky's top stays a light rose, not maroon: the page's title is black.
+        const TPalette sunset{QColor(196, 140, 140), QColor(240, 186, 132), QColor(255, 214, 150),
+                              QColor(250, 220, 200), QColor(150, 112, 80),  QColor(40, 20, 20, 70)};
         image = SkyScene(sunset, 1918, 450, QPointF(400, 430), 10);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -530,6 +567,7 @@ QImage DrawBackground(TPicture kind)
         break;
     }
     Finish(image, 3.5, 110);
+    Lighten(image, floor);
     return image;
 }
 

@@ -29,17 +29,28 @@ QRect InkedRect(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A greyed-out caption is the same grey everywhere: the platforms' own greys lie on either side
+// of mid-grey (light on Linux, dark on Windows), and no picture behind could suit both.
+void SetGreyedColour(QWidget* label)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 96, 96));
+    label->setPalette(colours);
+}
+
 } // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    SetGreyedColour(this);
 }
 
 TLabel::TLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
     // The format first: set after the text, it would lay the text out a second time.
     setTextFormat(Qt::PlainText);
+    SetGreyedColour(this);
     setText(text);
 }
 
