@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "app/TForm2.h"
-#include "app/WindowFrame.h"
 #include "gamefiles/TInstallContext.h"
 #include "services/AppTitle.h"
 #include "widgets/controls/Styling.h"
@@ -18,12 +17,12 @@
 namespace roder {
 
 TForm1::TForm1(TInstallContext& install, const TServices& services, std::string gameFolder, QWidget* parent)
-    : TTopLevelWindow(services, parent), m_install(install), m_gameFolder(std::move(gameFolder)),
-      m_wc1(services.wavePlayer)
+    : TTopLevelWindow(services, TWindowBorder::FixedNoButtons, parent), m_install(install),
+      m_gameFolder(std::move(gameFolder)), m_wc1(services.wavePlayer)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle());
-    SetFixedFrameWithoutButtons(this, DesignClientSize);
+    setFixedSize(DesignClientSize);
     new TGradientFill(QColor(58, 54, 38), QColor(172, 156, 108), this);
 
     m_memo1 = new TMemo(this);
