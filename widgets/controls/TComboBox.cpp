@@ -35,8 +35,11 @@ QAbstractItemView* TComboBox::ItemView()
         // assistive technology is: a pick that shows a message box must not hold up the
         // answer to the call that selected the item.
         connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            if (!view()->isVisible())
+            // One pick for the several changes a single selection may come in.
+            if (!view()->isVisible() && !m_showingChoice && !m_choicePending) {
+                m_choicePending = true;
                 QMetaObject::invokeMethod(this, &TComboBox::ChooseSelectedItem, Qt::QueuedConnection);
+            }
         });
         // And the closed list's items show which one is chosen.
         connect(this, &QComboBox::currentIndexChanged, this, [this] { SelectChosenItem(); });
@@ -49,11 +52,18 @@ QAbstractItemView* TComboBox::ItemView()
 
 void TComboBox::ChooseSelectedItem()
 {
+    m_choicePending = false;
     if (view()->isVisible())
         return;
     const QModelIndexList selected = view()->selectionModel()->selectedRows();
-    if (selected.size() == 1 && selected.front().row() != currentIndex())
-        SetItemIndex(selected.front().row());
+    if (selected.size() == 1) {
+        const int row = selected.front().row();
+        if (row != currentIndex())
+            SetItemIndex(row);
+        emit activated(row); // a pick, as the user's through the open list, the chosen item's too
+    } else if (selected.isEmpty() && currentIndex() >= 0) {
+        emit activated(currentIndex()); // the chosen item toggled: picked again
+    }
     SelectChosenItem(); // also back on the chosen item when it was unselected
 }
 
@@ -63,10 +73,13 @@ void TComboBox::SelectChosenItem()
         return; // the open list's selection follows the pointer
     QItemSelectionModel* selection = view()->selectionModel();
     const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    // Showing the choice is no pick of it.
+    m_showingChoice = true;
     if (chosen.isValid())
         selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         selection->clearSelection();
+    m_showingChoice = false;
 }
 
 bool TComboBox::HasItemView() const

@@ -45,6 +45,8 @@ private:
     QString m_designText;
     bool m_followsSelection = false;
     bool m_viewFontPending = false;
+    bool m_showingChoice = false;
+    bool m_choicePending = false;
 };
 
 } // namespace roder
