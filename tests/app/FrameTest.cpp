@@ -227,12 +227,14 @@ protected:
 enum class TBorder { NoButtons, CloseOnly, MinimiseAndClose, Sizable };
 
 // The Motif functions and decorations each border asks for, of those that tell borders apart.
-constexpr std::uint32_t TellingFunctions = FuncResize | FuncMinimize | FuncMaximize | FuncClose;
+// Closing is no such function: Wine allows it on every window, as Alt+F4 does on Windows; a
+// caption without buttons is one without the system menu.
+constexpr std::uint32_t TellingFunctions = FuncResize | FuncMinimize | FuncMaximize;
 constexpr std::uint32_t TellingDecorations = DecorResizeHandle | DecorMenu | DecorMinimize | DecorMaximize;
 const std::map<TBorder, std::pair<std::uint32_t, std::uint32_t>> MotifOf{
     {TBorder::NoButtons, {0, 0}},
-    {TBorder::CloseOnly, {FuncClose, DecorMenu}},
-    {TBorder::MinimiseAndClose, {FuncMinimize | FuncClose, DecorMenu | DecorMinimize}},
+    {TBorder::CloseOnly, {0, DecorMenu}},
+    {TBorder::MinimiseAndClose, {FuncMinimize, DecorMenu | DecorMinimize}},
     {TBorder::Sizable, {TellingFunctions, TellingDecorations}},
 };
 
@@ -247,6 +249,8 @@ void ExpectFrame(const TWindowManagerView& view, const TDesktop::TWindow& window
     EXPECT_EQ(motif[0] & (MwmFunctions | MwmDecorations), MwmFunctions | MwmDecorations) << "flags " << motif[0];
     EXPECT_EQ(motif[1] & FuncAll, 0u) << "every function allowed";
     EXPECT_EQ(motif[1] & TellingFunctions, MotifOf.at(border).first) << "functions " << motif[1];
+    if (border != TBorder::NoButtons)
+        EXPECT_EQ(motif[1] & FuncClose, std::uint32_t(FuncClose)) << "no close box";
     EXPECT_EQ(motif[2] & DecorAll, 0u) << "every decoration asked for";
     EXPECT_EQ(motif[2] & DecorTitle, std::uint32_t(DecorTitle)) << "no title bar";
     EXPECT_EQ(motif[2] & TellingDecorations, MotifOf.at(border).second) << "decorations " << motif[2];
@@ -353,24 +357,34 @@ enum class TPick { MouseOnTheChosenEntry, KeyboardOnTheChosenEntry, KeyboardOnAn
 
 class TResolutionPickTest : public TFrameTest, public ::testing::WithParamInterface<TPick> {};
 
-// The open list: a window of its own over the panel; its highlighted row's centre.
-QPoint HighlightedRow(const TDesktop& desktop)
+// The open list's highlighted row, found on the screen: a blue band some rows high (a focus
+// frame's lines are thinner); its centre.
+QPoint HighlightedRow(const TDesktop& desktop, const QRect& area)
 {
-    for (const QRect& rect : desktop.OverrideRedirectWindows()) {
-        const QImage image = desktop.Grab(rect);
-        int top = -1, bottom = -1, left = image.width(), right = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.blue() > 150 && c.red() < 100 && c.green() < 160) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+    const QImage image = desktop.Grab(area);
+    int runTop = -1, left = image.width(), right = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        int count = 0, rowLeft = image.width(), rowRight = -1;
+        for (int x = 0; y < image.height() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 150 && c.blue() - c.red() > 40 && c.blue() >= c.green()) { // Fusion's, or Windows' light one
+                ++count;
+                rowLeft = std::min(rowLeft, x);
+                rowRight = std::max(rowRight, x);
             }
-        if (bottom - top > 6 && right - left > 20)
-            return rect.topLeft() + QPoint((left + right) / 2, (top + bottom) / 2);
+        }
+        if (count > 40) {
+            if (runTop < 0)
+                runTop = y;
+            left = std::min(left, rowLeft);
+            right = std::max(right, rowRight);
+        } else if (runTop >= 0) {
+            if (y - runTop >= 8)
+                return area.topLeft() + QPoint((left + right) / 2, (runTop + y - 1) / 2);
+            runTop = -1;
+            left = image.width();
+            right = -1;
+        }
     }
     return {};
 }
@@ -385,13 +399,17 @@ TEST_P(TResolutionPickTest, ShowsTheWarningOverThePanel)
     const std::vector<std::uint32_t> before = view->Stacking();
     ASSERT_TRUE(Click(OnPage(panel.rect, list).center())); // opens the list
     QPoint row;
-    ASSERT_TRUE(WaitUntil([&] { return !(row = HighlightedRow(*desktop)).isNull(); }, ShowTimeout))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !(row = HighlightedRow(*desktop, OnPage(panel.rect, {0, 0, 800, 600}))).isNull();
+        },
+        ShowTimeout))
         << "the list did not open";
     switch (GetParam()) {
     case TPick::MouseOnTheChosenEntry:
         // Along the row, as a hand moves: the open list takes no release where it was opened.
         ASSERT_TRUE(MoveTo(row + QPoint(15, 0)));
-        QThread::msleep(500);
+        QThread::msleep(1000); // past a double click's time, which the open list waits for
         ASSERT_TRUE(Click(row + QPoint(30, 0)));
         break;
     case TPick::KeyboardOnTheChosenEntry:
