@@ -30,6 +30,9 @@ TForm1::TForm1(TInstallContext& install, const TServices& services, std::string 
     m_memo1->setGeometry(16, 16, 450, 268);
     m_memo1->setFont(ArialFont(13, false, false));
     m_memo1->SetLines(WelcomeText());
+    // The text is laid out to fit in Arial's widths: scroll bars would only take its room.
+    m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo1->setAccessibleName(QStringLiteral("Welcome"));
 
     m_singlePlayer = new TButton(QStringLiteral("QRX Single Player"), this);
