@@ -604,9 +604,6 @@ def graphics(session):
     chosen = [item.name for item in children(items_of(resolution)) if item.getState().contains(pyatspi.STATE_SELECTED)]
     if chosen != ["  1600 x 900"]:
         session.fail(where, "the resolution items marked selected: %r" % chosen)
-    # The entry already chosen, picked again, warns again.
-    choose(resolution, "  1600 x 900")
-    program.dismiss_message("Some of these resolutions may be incompatible")
     # The renderer turns "Reduced Combat Detail" off, as the bus tells.
     combat = found["Reduced Combat Detail"][0]
     choose(found["Game Mode"][0], "Direct Draw")

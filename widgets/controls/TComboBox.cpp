@@ -134,8 +134,6 @@ void TComboBox::ChooseSelectedItem()
         if (row != currentIndex())
             SetItemIndex(row);
         emit activated(row); // a pick, as the user's through the open list, the chosen item's too
-    } else if (selected.isEmpty() && currentIndex() >= 0) {
-        emit activated(currentIndex()); // the chosen item toggled: picked again
     }
     SelectChosenItem(); // also back on the chosen item when it was unselected
 }
