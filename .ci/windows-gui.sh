@@ -67,8 +67,9 @@ frame_tests=${RODER_FRAME_TESTS:-$repo/build/tests/roder_frame_tests}
 mkdir -p "$build/frame-tests"
 cp "$frame_tests" "$build/frame-tests/"
 give_to_tester "$build/frame-tests"
-# Under Wine a click on the open resolution list's chosen row closes the list without a pick
-# in this test (by keyboard the same pick warns): left out there until that is understood.
+# Under Wine on this desktop a click into an open list closes it without a pick, whichever
+# row it hits (by keyboard the same picks warn): the mouse case is left out there until that
+# is understood.
 (cd "$build/frame-tests" && as_tester env RODER_PROGRAM_UNDER_TEST="${smoke_program:-$build/roder.exe}" \
   ./roder_frame_tests --gtest_filter='-*MouseOnTheChosenEntry' --gtest_output="xml:$build/frame-tests/results.xml")
 step "done"
