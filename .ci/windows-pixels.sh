@@ -22,9 +22,6 @@ RODER_WIN_GUI_BUILD=$build RODER_JOBS=$jobs bash "$repo/tools/build-windows.sh" 
 unset DISPLAY WAYLAND_DISPLAY
 give_to_tester "$build"
 start_wine "$build/wine-home"
-# The windows platform draws Arial with Liberation Sans, Arial's metrics, as Windows would.
-as_tester wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-  /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
 
 step "pixel tests under Wine"
 ctest_under_wine "$build" -L pixels --timeout 900

@@ -1,7 +1,8 @@
 # Shared by the Windows stages (sourced, not run): who runs the Windows programs, where
 # the build folder lies, and one Wine server for them.
 #   choose_build_folder PATH FALLBACK_NAME   sets build (and tester, as_tester)
-#   start_wine WINEHOME                        prefix made when missing, server started
+#   start_wine WINEHOME                        prefix made when missing, server started, fonts
+#                                              left as a player's prefix has them
 # Expects step() from the caller.
 
 # Wine stores the read-only attribute as the file's write bits, which root ignores:
@@ -55,6 +56,10 @@ start_wine() {
   trap stop_wine EXIT
   as_tester wineserver -p </dev/null >/dev/null 2>&1
   as_tester wine wineboot </dev/null >/dev/null 2>&1
+  # Fonts as a player's fresh prefix has them: no Arial of its own and no substitute for it
+  # (earlier runs set one; the program now finds Arial's metrics by itself).
+  as_tester wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v Arial /f </dev/null >/dev/null 2>&1 || true
 }
 stop_wine() { as_tester wineserver -k >/dev/null 2>&1 || true; }
 

@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "app/TForm2.h"
-#include "app/WindowFrame.h"
 #include "gamefiles/TInstallContext.h"
 #include "services/AppTitle.h"
 #include "widgets/controls/Styling.h"
@@ -18,12 +17,12 @@
 namespace roder {
 
 TForm1::TForm1(TInstallContext& install, const TServices& services, std::string gameFolder, QWidget* parent)
-    : TTopLevelWindow(services, parent), m_install(install), m_gameFolder(std::move(gameFolder)),
-      m_wc1(services.wavePlayer)
+    : TTopLevelWindow(services, TWindowBorder::FixedNoButtons, parent), m_install(install),
+      m_gameFolder(std::move(gameFolder)), m_wc1(services.wavePlayer)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle());
-    SetFixedFrameWithoutButtons(this, DesignClientSize);
+    setFixedSize(DesignClientSize);
     new TGradientFill(QColor(58, 54, 38), QColor(172, 156, 108), this);
 
     m_memo1 = new TMemo(this);
@@ -31,6 +30,9 @@ TForm1::TForm1(TInstallContext& install, const TServices& services, std::string 
     m_memo1->setGeometry(16, 16, 450, 268);
     m_memo1->setFont(ArialFont(13, false, false));
     m_memo1->SetLines(WelcomeText());
+    // The text is laid out to fit in Arial's widths: scroll bars would only take its room.
+    m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo1->setAccessibleName(QStringLiteral("Welcome"));
 
     m_singlePlayer = new TButton(QStringLiteral("QRX Single Player"), this);

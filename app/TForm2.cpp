@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "app/ResourceText.h"
-#include "app/WindowFrame.h"
 #include "gamefiles/TInstallContext.h"
 #include "services/AppTitle.h"
 #include "widgets/controls/Describe.h"
@@ -33,12 +32,11 @@ constexpr int RightMargin = 9; // the page host's right edge stands 9 pixels ins
 
 TForm2::TForm2(const TInstallContext& install, const TServices& services, QSize& pageHostSize, QWidget* splash,
                TPages pages, QWidget* parent)
-    : TTopLevelWindow(services, parent), m_install(install), m_pageHostSize(pageHostSize), m_pages(std::move(pages)),
-      m_splash(splash)
+    : TTopLevelWindow(services, TWindowBorder::FixedCloseOnly, parent), m_install(install),
+      m_pageHostSize(pageHostSize), m_pages(std::move(pages)), m_splash(splash)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(ApplicationTitle());
-    SetFixedFrameWithCloseBox(this);
 
     // The menu bar sits above the client area, which keeps its design size of 825 x 697.
     auto* frame = new QVBoxLayout(this);

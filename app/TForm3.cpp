@@ -2,18 +2,18 @@
 
 #include <QTimer>
 
-#include "app/WindowFrame.h"
 #include "services/AppTitle.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
 
 namespace roder {
 
-TForm3::TForm3(const TServices& services, int interval, QWidget* parent) : TTopLevelWindow(services, parent)
+TForm3::TForm3(const TServices& services, int interval, QWidget* parent)
+    : TTopLevelWindow(services, TWindowBorder::FixedNoButtons, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ApplicationTitle());
-    SetFixedFrameWithoutButtons(this, DesignClientSize);
+    setFixedSize(DesignClientSize);
     auto* picture = new TBackgroundPicture(TPicture::Intro, this);
     picture->setObjectName(QStringLiteral("Image1"));
 

@@ -102,7 +102,7 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
     Connect(LMDSpinEdit7, &TSpinEdit::valueChanged, &TForm4::LMDSpinEdit7Change, TDuringLoad::Run);
     // The warning and the renderer dependency are for the user's changes: the load's
     // selections run neither.
-    Connect(LMDComboBox1, &TComboBox::currentIndexChanged, &TForm4::LMDComboBox1Select);
+    Connect(LMDComboBox1, &TComboBox::activated, &TForm4::LMDComboBox1Select); // every pick, a re-pick too
     Connect(LMDComboBox2, &TComboBox::currentIndexChanged, &TForm4::LMDComboBox2Change);
     Connect(LMDButton1, &TButton::clicked, &TForm4::LMDButton1Click);
 

@@ -144,6 +144,9 @@ void TfFlyNow::MakeControls()
          "Choose the hour of the day based on a 24 hour clock.\n12 is Noon."},
     };
     m_settings = TSettingTable(this, rows);
+    for (TComboBox* list :
+         {LMDComboBox1, LMDComboBox2, LMDComboBox3, LMDComboBox4, LMDComboBox5, LMDComboBox6, LMDComboBox7})
+        list->SetRowHeight(18);
 
     LMDButton1 = MakeButton(this, "LMDButton1", QStringLiteral("Save Settings"), {600, 520, 153, 49},
                             TTextShadow::Raised, QStringLiteral("Press to save your Fly Now Settings."), kMaroon);

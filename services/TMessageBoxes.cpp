@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -29,9 +30,31 @@ protected:
     }
 };
 
+bool OnScreen(const QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized() && window->windowHandle() &&
+           window->windowHandle()->isExposed();
+}
+
+// The window a box belongs to, so that it stands above a window the player sees. A window
+// whose load raised the box is not on the screen yet: owned by it, the box would open behind
+// the panel the player clicked on.
+QWidget* Owner(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (OnScreen(window))
+        return window;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (OnScreen(shown) && shown->windowType() != Qt::ToolTip && shown->windowType() != Qt::Popup)
+            return shown;
+    return window;
+}
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    TCaptionedBox box(icon, caption, text, QMessageBox::Ok, parent);
+    TCaptionedBox box(icon, caption, text, QMessageBox::Ok, Owner(parent));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

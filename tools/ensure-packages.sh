@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libpulse-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio openbox
+  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core pulseaudio openbox xdg-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi xdotool
 )
 if [ $# -gt 0 ]; then

@@ -312,14 +312,19 @@ TRealProgram::TRealProgram(const TDesktop& desktop, const QString& program)
 {
     const QString folder = m_folder.path() + QLatin1Char('/');
     synthetic::MakeSyntheticGameFolder(folder.toStdString());
-    const QString copy = folder + QStringLiteral("roder");
+    // The Windows build runs under Wine, in the caller's prefix.
+    const bool windows = program.endsWith(QStringLiteral(".exe"));
+    const QString copy = folder + (windows ? QStringLiteral("roder.exe") : QStringLiteral("roder"));
     if (!QFile::copy(program, copy))
         return;
     m_process.setProcessEnvironment(desktop.Environment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.log")));
     m_process.setWorkingDirectory(QStringLiteral("/"));
-    m_process.start(copy, {});
+    if (windows)
+        m_process.start(Tool("wine"), {copy});
+    else
+        m_process.start(copy, {});
     m_started = m_process.waitForStarted(StartTimeout);
 }
 

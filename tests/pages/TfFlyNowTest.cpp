@@ -1,5 +1,6 @@
 // The Fly Now page on a synthetic game folder: plane codes through PlaneCodes, the random
 // flags derived on save, lists without a choice, and where a short file stops the load.
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,21 @@ TEST(TfFlyNow, FillsThePageHostAndScalesItsControls)
     auto page = fixture.Show<TfFlyNow>();
     EXPECT_EQ(page->size(), QSize(1000, 750));
     EXPECT_EQ(Control<TButton>(*page, "LMDButton1")->geometry(), QRect(750, 650, 191, 61));
+}
+
+TEST(TfFlyNow, OpenListsHaveRowsOf18PixelsAtDesignSize)
+{
+    PageFixture fixture;
+    fixture.hostSize = QSize(800, 600);
+    auto page = fixture.Show<TfFlyNow>();
+    for (const char* name : kLists) {
+        TComboBox* list = Control<TComboBox>(*page, name);
+        list->showPopup();
+        const QAbstractItemView* rows = list->view();
+        for (int row : {0, list->count() - 1})
+            EXPECT_EQ(rows->visualRect(rows->model()->index(row, 0)).height(), 18) << name << " row " << row;
+        list->hidePopup();
+    }
 }
 
 } // namespace

@@ -473,5 +473,49 @@ TEST(Tfgameplay, FillsThePageHostAndScalesItsControls)
     EXPECT_EQ(Control<TButton>(*page, "LMDButton1")->geometry(), QRect(750, 650, 191, 61));
 }
 
+// The columns of a field's picture that hold some of its text's ink.
+std::vector<bool> InkColumns(const QImage& image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    std::vector<bool> ink(static_cast<std::size_t>(image.width()));
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 80)
+                ink[static_cast<std::size_t>(x)] = true;
+    return ink;
+}
+
+// On a small page (the panel at 200 % on a 1920 x 1080 screen) a list's text is wider than
+// its field: the field shows the text's first letters, as a plain field holding it does.
+TEST(Tfgameplay, ATextWiderThanItsListShowsItsStart)
+{
+    PageFixture fixture;
+    fixture.hostSize = QSize(330, 248);
+    auto page = fixture.Show<Tfgameplay>();
+    for (const char* name : {"LMDComboBox1", "LMDComboBox2"}) {
+        QLineEdit* shown = Control<TComboBox>(*page, name)->lineEdit();
+        ASSERT_GT(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width()) << name << " fits";
+        QLineEdit plain;
+        plain.setFrame(false);
+        plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
+        plain.setTextMargins(shown->textMargins());
+        plain.setFixedSize(shown->size());
+        plain.setText(shown->text());
+        plain.setCursorPosition(0);
+        plain.ensurePolished();
+        // Without the cursor, which blinks.
+        shown->setReadOnly(true);
+        plain.setReadOnly(true);
+        const std::vector<bool> inList = InkColumns(shown->grab().toImage());
+        const std::vector<bool> inPlain = InkColumns(plain.grab().toImage());
+        ASSERT_EQ(inList.size(), inPlain.size());
+        int differ = 0;
+        for (std::size_t x = 0; x < inList.size(); ++x)
+            differ += inList[x] != inPlain[x];
+        EXPECT_LE(differ, 2) << name << ": not the first letters of " << shown->text().toStdString();
+    }
+}
+
 } // namespace
 } // namespace roder

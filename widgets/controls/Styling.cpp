@@ -6,9 +6,17 @@
 
 namespace roder {
 
+QStringList ArialFamilies()
+{
+    // Arial where it is installed; else a face with Arial's widths, so that every text keeps
+    // the room it was laid out in (a fresh Wine has no Arial and draws a serif face instead).
+    return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+}
+
 QFont ArialFont(int pixelSize, bool bold, bool italic)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font;
+    font.setFamilies(ArialFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -4,9 +4,12 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -15,12 +18,82 @@
 
 namespace roder {
 
+namespace {
+
+// The style's drawing of the open list's rows, at a height of the list's own.
+class TRowHeightDelegate : public QAbstractItemDelegate {
+public:
+    TRowHeightDelegate(QAbstractItemDelegate* style, const TComboBox* list)
+        : QAbstractItemDelegate(const_cast<TComboBox*>(list)), m_style(style), m_list(list)
+    {
+    }
+    QAbstractItemDelegate* Style() const { return m_style; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (m_style)
+            m_style->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = m_style ? m_style->sizeHint(option, index) : QSize();
+        size.setHeight(m_list->RowHeight());
+        return size;
+    }
+
+private:
+    QPointer<QAbstractItemDelegate> m_style;
+    const TComboBox* m_list;
+};
+
+} // namespace
+
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     TFocusFrame::Follow(this);
     InstallAccessibleControls();
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowDesignTextIfNone(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        ShowDesignTextIfNone();
+        ShowTextFromItsStart();
+    });
+}
+
+void TComboBox::SetRowHeight(int pixels)
+{
+    m_rowHeight = pixels;
+    m_rowFontPixels = QFontInfo(font()).pixelSize();
+}
+
+int TComboBox::RowHeight() const
+{
+    if (m_rowHeight <= 0 || m_rowFontPixels <= 0)
+        return m_rowHeight;
+    return qRound(double(m_rowHeight) * QFontInfo(font()).pixelSize() / m_rowFontPixels);
+}
+
+void TComboBox::UseRowHeight()
+{
+    if (m_rowHeight <= 0)
+        return;
+    // Qt may put its own drawing back (on a change of style): wrapped again each time.
+    QAbstractItemDelegate* current = itemDelegate();
+    if (!dynamic_cast<TRowHeightDelegate*>(current))
+        setItemDelegate(new TRowHeightDelegate(current, this));
+}
+
+void TComboBox::ShowTextFromItsStart()
+{
+    // A text wider than the field shows its first letters, as a closed list on Windows does,
+    // not its last ones with the cursor after them.
+    if (isEditable() && !lineEdit()->hasFocus())
+        lineEdit()->setCursorPosition(0);
+}
+
+void TComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    ShowTextFromItsStart();
 }
 
 QAbstractItemView* TComboBox::ItemView()
@@ -35,8 +108,11 @@ QAbstractItemView* TComboBox::ItemView()
         // assistive technology is: a pick that shows a message box must not hold up the
         // answer to the call that selected the item.
         connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            if (!view()->isVisible())
+            // One pick for the several changes a single selection may come in.
+            if (!view()->isVisible() && !m_showingChoice && !m_choicePending) {
+                m_choicePending = true;
                 QMetaObject::invokeMethod(this, &TComboBox::ChooseSelectedItem, Qt::QueuedConnection);
+            }
         });
         // And the closed list's items show which one is chosen.
         connect(this, &QComboBox::currentIndexChanged, this, [this] { SelectChosenItem(); });
@@ -49,11 +125,16 @@ QAbstractItemView* TComboBox::ItemView()
 
 void TComboBox::ChooseSelectedItem()
 {
+    m_choicePending = false;
     if (view()->isVisible())
         return;
     const QModelIndexList selected = view()->selectionModel()->selectedRows();
-    if (selected.size() == 1 && selected.front().row() != currentIndex())
-        SetItemIndex(selected.front().row());
+    if (selected.size() == 1) {
+        const int row = selected.front().row();
+        if (row != currentIndex())
+            SetItemIndex(row);
+        emit activated(row); // a pick, as the user's through the open list, the chosen item's too
+    }
     SelectChosenItem(); // also back on the chosen item when it was unselected
 }
 
@@ -63,10 +144,13 @@ void TComboBox::SelectChosenItem()
         return; // the open list's selection follows the pointer
     QItemSelectionModel* selection = view()->selectionModel();
     const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    // Showing the choice is no pick of it.
+    m_showingChoice = true;
     if (chosen.isValid())
         selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         selection->clearSelection();
+    m_showingChoice = false;
 }
 
 bool TComboBox::HasItemView() const
@@ -117,6 +201,7 @@ void TComboBox::paintEvent(QPaintEvent*)
 void TComboBox::showPopup()
 {
     ItemView(); // the open list's view may be reached by assistive technology afterwards
+    UseRowHeight();
     QComboBox::showPopup();
 }
 
@@ -162,8 +247,10 @@ QString TComboBox::Text() const
 
 void TComboBox::ShowDesignTextIfNone()
 {
-    if (isEditable() && currentIndex() < 0 && lineEdit()->text() != m_designText)
+    if (isEditable() && currentIndex() < 0 && lineEdit()->text() != m_designText) {
         lineEdit()->setText(m_designText);
+        ShowTextFromItsStart();
+    }
 }
 
 } // namespace roder

@@ -21,6 +21,11 @@ public:
     void SetDesignText(const QString& text); // shown while no item is selected
     QString DesignText() const { return m_designText; }
 
+    // The open list's rows this high at the list's present font size, in proportion to the
+    // font as it is now (the page's scaling changes both together).
+    void SetRowHeight(int pixels);
+    int RowHeight() const; // 0: the style's
+
     void SetItemIndex(int index); // outside 0..count-1: no item selected
     int ItemIndex() const { return currentIndex(); }
     QString Text() const; // what the box shows
@@ -34,6 +39,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override; // the style's drawing with a solid arrow
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ShowDesignTextIfNone();
@@ -41,10 +47,16 @@ private:
     void ChooseSelectedItem();
     void SelectChosenItem();
     void SyncViewFont();
+    void UseRowHeight();
+    void ShowTextFromItsStart();
 
     QString m_designText;
     bool m_followsSelection = false;
     bool m_viewFontPending = false;
+    bool m_showingChoice = false;
+    bool m_choicePending = false;
+    int m_rowHeight = 0;
+    int m_rowFontPixels = 0;
 };
 
 } // namespace roder

@@ -9,21 +9,6 @@
 
 namespace roder {
 
-Qt::WindowFlags BorderFlags(TWindowBorder border)
-{
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
-    switch (border) {
-    case TWindowBorder::Fixed:
-        return flags | Qt::WindowMinimizeButtonHint;
-    case TWindowBorder::FixedCloseOnly:
-        return flags;
-    case TWindowBorder::Sizable:
-        return flags | Qt::WindowMinMaxButtonsHint;
-    }
-    return flags;
-}
-
 TTopLevelWindow::TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent)
     : QWidget(parent, BorderFlags(border)), THandlers(this, services.boxes.get()), m_services(services),
       m_border(border)
@@ -37,7 +22,7 @@ TTopLevelWindow::TTopLevelWindow(const TServices& services, QWidget* parent)
 
 void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize)
 {
-    EnableProportionalScaling(designClientSize, m_border != TWindowBorder::Sizable);
+    EnableProportionalScaling(designClientSize, IsFixed(m_border));
 }
 
 void TTopLevelWindow::EnableProportionalScaling(QSize designClientSize, bool fixedSize)
@@ -77,6 +62,7 @@ void TTopLevelWindow::CentreOnScreen()
 
 void TTopLevelWindow::showEvent(QShowEvent* event)
 {
+    PublishBorderHints(this, m_border); // before the window is mapped
     QWidget::showEvent(event);
     if (!event->spontaneous())
         RunLoad([this] { FormShow(); });

@@ -11,23 +11,17 @@
 #include <QWidget>
 
 #include "widgets/layout/THandlers.h"
+#include "widgets/layout/TWindowBorder.h"
 #include "services/Services.h"
 
 namespace roder {
 
 class TProportionalScaler;
 
-enum class TWindowBorder {
-    Fixed,          // fixed size: minimise and close boxes
-    FixedCloseOnly, // fixed size: only the close box
-    Sizable,
-};
-Qt::WindowFlags BorderFlags(TWindowBorder border);
-
 class TTopLevelWindow : public QWidget, protected THandlers {
     Q_OBJECT
 public:
-    explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr); // fixed border
+    explicit TTopLevelWindow(const TServices& services, QWidget* parent = nullptr); // fixed, minimise and close
     TTopLevelWindow(const TServices& services, TWindowBorder border, QWidget* parent = nullptr);
 
     void Open();

@@ -1,0 +1,506 @@
+// The program's windows as a window manager meets them, on a desktop with openbox: the hints
+// each frame gives (Motif hints, size hints) and the actions openbox then allows, where a box
+// stands in the stacking order and whether it has the focus, and the welcome text read back
+// from the screen. RODER_PROGRAM_UNDER_TEST names another build to run (a roder.exe runs under Wine).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include <xcb/xcb.h>
+
+#include "app/TDesktop.h"
+
+namespace roder::test {
+namespace {
+
+const QString Title = QStringLiteral("Korvane Control Panel");
+const QString MapIconTitle = QStringLiteral("Form8");
+const QString GunnerTitle = QStringLiteral("Yep. More Super Secret Stuff");
+const QString MissionTitle = QStringLiteral("Super Secret Settings...shhhh!");
+constexpr QSize IntroSize{800, 600};
+constexpr QSize WelcomeSize{482, 367};
+constexpr QSizeF PanelDesign{825, 697};
+constexpr QPointF PageHostDesign{16, 56};
+constexpr int ShowTimeout = 60000; // ms: Wine starts slowly beside other tests
+
+QString ProgramUnderTest()
+{
+    const QByteArray other = qgetenv("RODER_PROGRAM_UNDER_TEST");
+    return other.isEmpty() ? QStringLiteral(RODER_PROGRAM) : QString::fromLocal8Bit(other);
+}
+
+template <typename T> struct TFree {
+    void operator()(T* reply) const { std::free(reply); }
+};
+template <typename T> using TReply = std::unique_ptr<T, TFree<T>>;
+
+// Motif's bits, as window managers read them.
+enum : std::uint32_t {
+    MwmFunctions = 1,
+    MwmDecorations = 2,
+    FuncAll = 1,
+    FuncResize = 2,
+    FuncMinimize = 8,
+    FuncMaximize = 16,
+    FuncClose = 32,
+    DecorAll = 1,
+    DecorResizeHandle = 4,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64,
+};
+
+// What the window manager reads of the program's windows, and what it writes about them.
+class TWindowManagerView {
+public:
+    explicit TWindowManagerView(const QString& display) : m_x(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (!xcb_connection_has_error(m_x))
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+    }
+    ~TWindowManagerView() { xcb_disconnect(m_x); }
+    bool Connected() const { return m_root != 0; }
+
+    std::vector<std::uint32_t> Values(xcb_window_t window, const char* property) const
+    {
+        TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_x, xcb_get_property(m_x, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+    }
+    QStringList AllowedActions(xcb_window_t window) const
+    {
+        QStringList names;
+        for (std::uint32_t atom : Values(window, "_NET_WM_ALLOWED_ACTIONS"))
+            names << AtomName(atom);
+        return names;
+    }
+    std::vector<std::uint32_t> Stacking() const { return Values(m_root, "_NET_CLIENT_LIST_STACKING"); }
+    xcb_window_t TransientFor(xcb_window_t window) const
+    {
+        const std::vector<std::uint32_t> owner = Values(window, "WM_TRANSIENT_FOR");
+        return owner.empty() ? 0 : owner.front();
+    }
+    QString Title(xcb_window_t window) const
+    {
+        for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+            TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                m_x, xcb_get_property(m_x, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+            if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
+                return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                         xcb_get_property_value_length(reply.get()));
+        }
+        return {};
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) const
+    {
+        TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            m_x, xcb_intern_atom(m_x, 0, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    QString AtomName(xcb_atom_t atom) const
+    {
+        TReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_x, xcb_get_atom_name(m_x, atom), nullptr));
+        return reply ? QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
+                                           xcb_get_atom_name_name_length(reply.get()))
+                     : QString();
+    }
+
+    xcb_connection_t* m_x;
+    xcb_window_t m_root = 0;
+};
+
+class TFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktop = std::make_unique<TDesktop>(TDesktop::TOptions{true, false});
+        ASSERT_TRUE(desktop->Problem().isEmpty()) << desktop->Problem().toStdString();
+        view = std::make_unique<TWindowManagerView>(desktop->Environment().value(QStringLiteral("DISPLAY")));
+        ASSERT_TRUE(view->Connected());
+    }
+    void Start(const std::function<void(const QString& folder)>& prepare = {})
+    {
+        program = std::make_unique<TRealProgram>(*desktop, ProgramUnderTest());
+        ASSERT_TRUE(program->Started()) << "the program did not start";
+        if (prepare)
+            prepare(program->GameFolder());
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && program)
+            std::cerr << "--- program output:\n" << program->Output().toStdString() << std::endl;
+        program.reset();
+        view.reset();
+        desktop.reset();
+    }
+
+    TDesktop::TWindow WaitForWindow(const QString& title, const std::function<bool(QSize)>& matches)
+    {
+        TDesktop::TWindow found;
+        WaitUntil(
+            [&] {
+                for (const TDesktop::TWindow& window : desktop->Windows(title))
+                    if (matches(window.rect.size())) {
+                        found = window;
+                        return true;
+                    }
+                return !program->Running();
+            },
+            ShowTimeout);
+        return found;
+    }
+    TDesktop::TWindow WaitForWindow(QSize size)
+    {
+        return WaitForWindow(Title, [size](QSize shown) { return shown == size; });
+    }
+    TDesktop::TWindow WaitForWindow(const QString& title)
+    {
+        return WaitForWindow(title, [](QSize) { return true; });
+    }
+    TDesktop::TWindow WaitForPanel()
+    {
+        return WaitForWindow(Title, [](QSize shown) {
+            return shown != IntroSize && shown.width() > WelcomeSize.width() &&
+                   std::abs(shown.width() / PanelDesign.width() - shown.height() / PanelDesign.height()) < 0.1;
+        });
+    }
+
+    static QPoint OnPanel(const QRect& panel, QPointF design)
+    {
+        const double scale = panel.width() / PanelDesign.width();
+        const QPointF origin(panel.left(), panel.top() + panel.height() - PanelDesign.height() * scale);
+        return (origin + design * scale).toPoint();
+    }
+    static QRect OnPage(const QRect& panel, const QRectF& design)
+    {
+        return QRect(OnPanel(panel, design.topLeft() + PageHostDesign),
+                     OnPanel(panel, design.bottomRight() + PageHostDesign) - QPoint(1, 1));
+    }
+    bool MoveTo(QPoint point)
+    {
+        return desktop->Input({"mousemove", QString::number(point.x()), QString::number(point.y())});
+    }
+    bool Click(QPoint point) { return MoveTo(point) && desktop->Input({"click", "1"}); }
+    bool DoubleClick(QPoint point)
+    {
+        return MoveTo(point) && desktop->Input({"click", "--repeat", "2", "--delay", "60", "1"});
+    }
+
+    // Single player chosen on the welcome window; the panel, or id 0.
+    TDesktop::TWindow ToThePanel()
+    {
+        const TDesktop::TWindow welcome = WaitForWindow(WelcomeSize);
+        if (welcome.id == 0 ||
+            !WaitUntil([&] { return QFile::exists(program->GameFolder() + "/roder.ini"); }, ShowTimeout))
+            return {};
+        Click(welcome.rect.topLeft() + QPoint(16 + 108, 300 + 25)); // "QRX Single Player"
+        return WaitForPanel();
+    }
+    bool OpenPage(const QRect& panel, QRectF button, const QRectF& pageArea)
+    {
+        const QImage before = desktop->Grab(OnPage(panel, pageArea));
+        return Click(OnPanel(panel, button.center())) &&
+               WaitUntil([&] { return desktop->Grab(OnPage(panel, pageArea)) != before; }, ShowTimeout);
+    }
+
+    std::unique_ptr<TDesktop> desktop;
+    std::unique_ptr<TWindowManagerView> view;
+    std::unique_ptr<TRealProgram> program;
+};
+
+// ---- Each window's frame: what its hints ask for, and what openbox then allows.
+
+enum class TBorder { NoButtons, CloseOnly, MinimiseAndClose, Sizable };
+
+// The Motif functions and decorations each border asks for, of those that tell borders apart.
+// Closing is no such function: Wine allows it on every window, as Alt+F4 does on Windows; a
+// caption without buttons is one without the system menu.
+constexpr std::uint32_t TellingFunctions = FuncResize | FuncMinimize | FuncMaximize;
+constexpr std::uint32_t TellingDecorations = DecorResizeHandle | DecorMenu | DecorMinimize | DecorMaximize;
+const std::map<TBorder, std::pair<std::uint32_t, std::uint32_t>> MotifOf{
+    {TBorder::NoButtons, {0, 0}},
+    {TBorder::CloseOnly, {0, DecorMenu}},
+    {TBorder::MinimiseAndClose, {FuncMinimize, DecorMenu | DecorMinimize}},
+    {TBorder::Sizable, {TellingFunctions, TellingDecorations}},
+};
+
+void ExpectFrame(const TWindowManagerView& view, const TDesktop::TWindow& window, TBorder border, const char* name)
+{
+    SCOPED_TRACE(name);
+    ASSERT_NE(window.id, 0u) << "the window did not come";
+    ASSERT_TRUE(WaitUntil([&] { return !view.AllowedActions(window.id).isEmpty(); }, ShowTimeout))
+        << "the window manager did not take the window";
+    const std::vector<std::uint32_t> motif = view.Values(window.id, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u) << "no Motif hints";
+    EXPECT_EQ(motif[0] & (MwmFunctions | MwmDecorations), MwmFunctions | MwmDecorations) << "flags " << motif[0];
+    EXPECT_EQ(motif[1] & FuncAll, 0u) << "every function allowed";
+    EXPECT_EQ(motif[1] & TellingFunctions, MotifOf.at(border).first) << "functions " << motif[1];
+    if (border != TBorder::NoButtons)
+        EXPECT_EQ(motif[1] & FuncClose, std::uint32_t(FuncClose)) << "no close box";
+    EXPECT_EQ(motif[2] & DecorAll, 0u) << "every decoration asked for";
+    EXPECT_EQ(motif[2] & DecorTitle, std::uint32_t(DecorTitle)) << "no title bar";
+    EXPECT_EQ(motif[2] & TellingDecorations, MotifOf.at(border).second) << "decorations " << motif[2];
+
+    // WM_NORMAL_HINTS: flags, then x, y, width, height, min width and height, max width and height.
+    const std::vector<std::uint32_t> size = view.Values(window.id, "WM_NORMAL_HINTS");
+    ASSERT_GE(size.size(), 9u) << "no size hints";
+    const bool hasMin = size[0] & 16, hasMax = size[0] & 32;
+    const QSize min{int(size[5]), int(size[6])}, max{int(size[7]), int(size[8])};
+    const QStringList actions = view.AllowedActions(window.id);
+    const std::string allowed = actions.join(' ').toStdString();
+    if (border == TBorder::Sizable) {
+        EXPECT_FALSE(hasMin && hasMax && min == max) << "fixed at " << min.width() << "x" << min.height();
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_RESIZE")) << allowed;
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ")) << allowed;
+    } else {
+        EXPECT_TRUE(hasMin && hasMax && min == window.rect.size() && max == window.rect.size())
+            << "min " << min.width() << "x" << min.height() << ", max " << max.width() << "x" << max.height()
+            << ", shown " << window.rect.width() << "x" << window.rect.height();
+        for (const char* action :
+             {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            EXPECT_FALSE(actions.contains(action)) << allowed;
+    }
+    // Closing stays possible on every window (Alt+F4 ends the program from the start windows).
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << allowed;
+}
+
+TEST_F(TFrameTest, EveryWindowHasTheFrameOfItsKind)
+{
+    Start();
+    const TDesktop::TWindow intro = WaitForWindow(IntroSize);
+    ExpectFrame(*view, intro, TBorder::NoButtons, "intro");
+    ExpectFrame(*view, WaitForWindow(WelcomeSize), TBorder::NoButtons, "welcome window");
+    const TDesktop::TWindow panel = ToThePanel();
+    ExpectFrame(*view, panel, TBorder::CloseOnly, "main panel");
+    ASSERT_NE(panel.id, 0u);
+
+    ASSERT_TRUE(OpenPage(panel.rect, {16, 0, 136, 49}, {540, 226, 150, 22})); // "Gameplay"
+    ASSERT_TRUE(Click(OnPage(panel.rect, {8, 536, 201, 33}).center()));       // "Map Icon Settings"
+    const TDesktop::TWindow mapIcons = WaitForWindow(MapIconTitle);
+    ExpectFrame(*view, mapIcons, TBorder::MinimiseAndClose, "map icon window");
+    desktop->SendDeleteWindow(mapIcons.id);
+    ASSERT_TRUE(WaitUntil([&] { return desktop->Windows(MapIconTitle).empty(); }, ShowTimeout));
+
+    ASSERT_TRUE(DoubleClick(OnPage(panel.rect, {540, 226, 40, 20}).center())); // "TG Convergence"
+    const TDesktop::TWindow gunner = WaitForWindow(GunnerTitle);
+    ExpectFrame(*view, gunner, TBorder::Sizable, "gunner arc window");
+    desktop->SendDeleteWindow(gunner.id);
+    ASSERT_TRUE(WaitUntil([&] { return desktop->Windows(GunnerTitle).empty(); }, ShowTimeout));
+
+    ASSERT_TRUE(OpenPage(panel.rect, {448, 0, 137, 49}, {560, 370, 120, 50})); // "Sound"
+    ASSERT_TRUE(DoubleClick(OnPage(panel.rect, {152, 336, 41, 25}).center())); // the hidden spot
+    ExpectFrame(*view, WaitForWindow(MissionTitle), TBorder::CloseOnly, "mission window");
+}
+
+// ---- A box stands above the window the player works in, and has the focus.
+
+// The program's window that came up over the panel: a box, its id or 0.
+xcb_window_t WaitForBox(const TWindowManagerView& view, xcb_window_t panel, const std::vector<std::uint32_t>& before)
+{
+    xcb_window_t box = 0;
+    WaitUntil(
+        [&] {
+            for (std::uint32_t window : view.Stacking())
+                if (window != panel && std::find(before.begin(), before.end(), window) == before.end()) {
+                    const QString title = view.Title(window);
+                    if (title == Title || title == "Warning" || title == "Information")
+                        box = window;
+                }
+            return box != 0;
+        },
+        ShowTimeout);
+    return box;
+}
+
+void ExpectOverThePanel(const TDesktop& desktop, const TWindowManagerView& view, xcb_window_t box, xcb_window_t panel)
+{
+    ASSERT_NE(box, 0u) << "no box came";
+    EXPECT_EQ(view.TransientFor(box), panel) << "the box does not belong to the panel";
+    const std::vector<std::uint32_t> stacking = view.Stacking();
+    const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+    const auto panelAt = std::find(stacking.begin(), stacking.end(), panel);
+    ASSERT_NE(panelAt, stacking.end());
+    EXPECT_TRUE(boxAt > panelAt) << "the box stands behind the panel";
+    EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == box; }, 10000))
+        << "active: " << desktop.ActiveWindow() << ", the box " << box;
+}
+
+TEST_F(TFrameTest, TheBoxOfAWindowThatFailsToLoadStandsOverThePanel)
+{
+    // An executable the window cannot read its table from: the gunner arc window's load fails.
+    Start([](const QString& folder) { QFile::resize(folder + "/baron.exe", 1024); });
+    const TDesktop::TWindow panel = ToThePanel();
+    ASSERT_NE(panel.id, 0u) << "no main panel";
+    ASSERT_TRUE(OpenPage(panel.rect, {16, 0, 136, 49}, {540, 226, 150, 22})); // "Gameplay"
+    const std::vector<std::uint32_t> before = view->Stacking();
+    ASSERT_TRUE(DoubleClick(OnPage(panel.rect, {540, 226, 40, 20}).center())); // "TG Convergence"
+    ExpectOverThePanel(*desktop, *view, WaitForBox(*view, panel.id, before), panel.id);
+}
+
+// ---- The resolution warning, each time the player picks an entry: the chosen one included.
+
+enum class TPick { MouseOnTheChosenEntry, KeyboardOnTheChosenEntry, KeyboardOnAnotherEntry };
+
+class TResolutionPickTest : public TFrameTest, public ::testing::WithParamInterface<TPick> {};
+
+// The open list's highlighted row, found on the screen: a blue band some rows high (a focus
+// frame's lines are thinner); its centre.
+QPoint HighlightedRow(const TDesktop& desktop, const QRect& area)
+{
+    const QImage image = desktop.Grab(area);
+    int runTop = -1, left = image.width(), right = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        int count = 0, rowLeft = image.width(), rowRight = -1;
+        for (int x = 0; y < image.height() && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 150 && c.blue() - c.red() > 40 && c.blue() >= c.green()) { // Fusion's, or Windows' light one
+                ++count;
+                rowLeft = std::min(rowLeft, x);
+                rowRight = std::max(rowRight, x);
+            }
+        }
+        if (count > 40) {
+            if (runTop < 0)
+                runTop = y;
+            left = std::min(left, rowLeft);
+            right = std::max(right, rowRight);
+        } else if (runTop >= 0) {
+            if (y - runTop >= 8)
+                return area.topLeft() + QPoint((left + right) / 2, (runTop + y - 1) / 2);
+            runTop = -1;
+            left = image.width();
+            right = -1;
+        }
+    }
+    return {};
+}
+
+TEST_P(TResolutionPickTest, ShowsTheWarningOverThePanel)
+{
+    Start();
+    const TDesktop::TWindow panel = ToThePanel();
+    ASSERT_NE(panel.id, 0u) << "no main panel";
+    const QRectF list(296, 74, 177, 26);                        // "Game Resolution"
+    ASSERT_TRUE(OpenPage(panel.rect, {160, 0, 137, 49}, list)); // "Graphics"
+    const std::vector<std::uint32_t> before = view->Stacking();
+    ASSERT_TRUE(Click(OnPage(panel.rect, list).center())); // opens the list
+    QPoint row;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !(row = HighlightedRow(*desktop, OnPage(panel.rect, {0, 0, 800, 600}))).isNull();
+        },
+        ShowTimeout))
+        << "the list did not open";
+    switch (GetParam()) {
+    case TPick::MouseOnTheChosenEntry:
+        // Along the row, as a hand moves: the open list takes no release where it was opened.
+        ASSERT_TRUE(MoveTo(row + QPoint(15, 0)));
+        QThread::msleep(1000); // past a double click's time, which the open list waits for
+        ASSERT_TRUE(Click(row + QPoint(30, 0)));
+        break;
+    case TPick::KeyboardOnTheChosenEntry:
+        ASSERT_TRUE(desktop->Input({"key", "Return"}));
+        break;
+    case TPick::KeyboardOnAnotherEntry:
+        ASSERT_TRUE(desktop->Input({"key", "Down", "Return"}));
+        break;
+    }
+    const xcb_window_t box = WaitForBox(*view, panel.id, before);
+    ASSERT_NE(box, 0u) << "no warning";
+    EXPECT_EQ(view->Title(box), "Warning");
+    ExpectOverThePanel(*desktop, *view, box, panel.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TResolutionPickTest,
+                         ::testing::Values(TPick::MouseOnTheChosenEntry, TPick::KeyboardOnTheChosenEntry,
+                                           TPick::KeyboardOnAnotherEntry),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case TPick::MouseOnTheChosenEntry:
+                                 return std::string("MouseOnTheChosenEntry");
+                             case TPick::KeyboardOnTheChosenEntry:
+                                 return std::string("KeyboardOnTheChosenEntry");
+                             case TPick::KeyboardOnAnotherEntry:
+                                 break;
+                             }
+                             return std::string("KeyboardOnAnotherEntry");
+                         });
+
+// ---- The welcome text fits its field: read from the screen, no line needs scrolling.
+
+// The ink of the text, as bands of rows, grouped into paragraphs at the blank lines between.
+struct TParagraph {
+    int top, bottom, left, right;
+};
+std::vector<TParagraph> Paragraphs(const QImage& field, int blankLine)
+{
+    // The most common colour is the field's background.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            ++counts[field.pixel(x, y)];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::vector<TParagraph> found;
+    int lastInk = -blankLine - 1;
+    for (int y = 0; y < field.height(); ++y) {
+        int left = field.width(), right = -1;
+        for (int x = 0; x < field.width(); ++x)
+            if (qGray(field.pixel(x, y)) + 60 < qGray(background)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0)
+            continue;
+        if (y - lastInk > blankLine || found.empty())
+            found.push_back({y, y, left, right});
+        TParagraph& paragraph = found.back();
+        paragraph.bottom = y;
+        paragraph.left = std::min(paragraph.left, left);
+        paragraph.right = std::max(paragraph.right, right);
+        lastInk = y;
+    }
+    return found;
+}
+
+TEST_F(TFrameTest, TheWelcomeTextFitsItsFieldWithoutScrolling)
+{
+    Start();
+    const TDesktop::TWindow welcome = WaitForWindow(WelcomeSize);
+    ASSERT_NE(welcome.id, 0u);
+    // The field's inside, its frame left out.
+    const QRect memo(welcome.rect.left() + 16 + 3, welcome.rect.top() + 16 + 3, 450 - 6, 268 - 6);
+    QImage shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shown = desktop->Grab(memo);
+            return Paragraphs(shown, 8).size() >= 4;
+        },
+        ShowTimeout))
+        << "no text in the welcome window";
+    const std::vector<TParagraph> paragraphs = Paragraphs(shown, 8);
+    // The greeting, three paragraphs, then "Version: 14Oct03", whole and above the field's end.
+    ASSERT_EQ(paragraphs.size(), 5u) << "a scroll bar, or a paragraph out of view";
+    const TParagraph& version = paragraphs.back();
+    const TParagraph& greeting = paragraphs.front();
+    EXPECT_LT(version.right - version.left, memo.width() / 2) << "the last line is not the version's";
+    EXPECT_LE(version.bottom - version.top, greeting.bottom - greeting.top + 2) << "more than one line";
+    EXPECT_LT(version.bottom, memo.height() - 2) << "the version line is cut at the field's end";
+}
+
+} // namespace
+} // namespace roder::test
