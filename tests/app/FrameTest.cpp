@@ -249,8 +249,9 @@ void ExpectFrame(const TWindowManagerView& view, const TDesktop::TWindow& window
     EXPECT_EQ(motif[0] & (MwmFunctions | MwmDecorations), MwmFunctions | MwmDecorations) << "flags " << motif[0];
     EXPECT_EQ(motif[1] & FuncAll, 0u) << "every function allowed";
     EXPECT_EQ(motif[1] & TellingFunctions, MotifOf.at(border).first) << "functions " << motif[1];
-    if (border != TBorder::NoButtons)
+    if (border != TBorder::NoButtons) {
         EXPECT_EQ(motif[1] & FuncClose, std::uint32_t(FuncClose)) << "no close box";
+    }
     EXPECT_EQ(motif[2] & DecorAll, 0u) << "every decoration asked for";
     EXPECT_EQ(motif[2] & DecorTitle, std::uint32_t(DecorTitle)) << "no title bar";
     EXPECT_EQ(motif[2] & TellingDecorations, MotifOf.at(border).second) << "decorations " << motif[2];
