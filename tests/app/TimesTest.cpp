@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/TDesktop.h"
@@ -135,7 +137,9 @@ protected:
 };
 
 // Samples `state` every few milliseconds until `done` holds for the changes seen or `timeoutMs`
-// has passed; each change with the time it was first seen, the first sample included.
+// has passed; each change with the time it was first seen, the first sample included. A state
+// taken before the input that starts the changes is given as `first`: sampled after it, the
+// input's own change may already be on the screen.
 template <typename TState> struct TChange {
     Clock::time_point at;
     TState state;
@@ -144,11 +148,11 @@ template <typename TState>
 std::vector<TChange<TState>> Changes(
     const std::function<TState()>& state, const std::function<bool(const std::vector<TChange<TState>>&)>& done,
     int timeoutMs,
-    const std::function<bool(const TState&, const TState&)>& differ = [](const TState& a, const TState& b) {
-        return a != b;
-    })
+    const std::function<bool(const TState&, const TState&)>& differ = [](const TState& a,
+                                                                         const TState& b) { return a != b; },
+    std::optional<TChange<TState>> first = {})
 {
-    std::vector<TChange<TState>> changes{{Clock::now(), state()}};
+    std::vector<TChange<TState>> changes{first ? *first : TChange<TState>{Clock::now(), state()}};
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done(changes) && Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
@@ -223,11 +227,10 @@ TEST_F(TTimesTest, HeldSpinArrowStepsOnThePressThenEvery250Ms)
     const QImage shownBefore = Ink(desktop->Grab(text));
     const Clock::time_point pressed = Clock::now(); // the press comes after this
     ASSERT_TRUE(desktop->Input({"mousedown", "1"}));
-    std::vector<TChange<QImage>> steps =
-        Changes<QImage>([&] { return Ink(desktop->Grab(text)); },
-                        [&](const auto& changes) { return changes.size() > Repeats + 1; }, ShowTimeout, TextDiffers);
+    std::vector<TChange<QImage>> steps = Changes<QImage>(
+        [&] { return Ink(desktop->Grab(text)); }, [&](const auto& changes) { return changes.size() > Repeats + 1; },
+        ShowTimeout, TextDiffers, TChange<QImage>{pressed, shownBefore});
     ASSERT_TRUE(desktop->Input({"mouseup", "1"}));
-    EXPECT_EQ(steps.front().state, shownBefore);
     steps.erase(steps.begin());
     ASSERT_EQ(steps.size(), Repeats + 1u) << "not a step on the press and " << Repeats << " repeats";
 
