@@ -1,9 +1,13 @@
 #include "gamefiles/DetailDistances.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "gamefiles/TExtendedPrecision.h"
-#include "gamefiles/TFieldFile.h"
+#include "platform/Files.h"
 #include "platform/InOutError.h"
 
 namespace roder {
@@ -87,33 +91,115 @@ TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZo
     return ComputeInExtended(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
 }
 
+namespace {
+
+// The largest file the 16-bit record count can describe.
+constexpr std::size_t MaxObjDatBytes = FirstRecordOffset + std::size_t{RecordSize} * 65535;
+
+std::uint32_t Le32(const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+float LeFloat(const unsigned char* bytes)
+{
+    const std::uint32_t bits = Le32(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The file's first bytes as they will be, and the span that differs from what is on disk.
+// Left uninitialised beyond what was read: the pages of a small file's buffer are never touched.
+class TChangedBytes {
+public:
+    TChangedBytes() : m_bytes(new unsigned char[MaxObjDatBytes]) {}
+    void Read(platform::TFile& file) { m_size = m_onDisk = file.ReadUpTo(0, m_bytes.get(), MaxObjDatBytes); }
+    std::size_t OnDisk() const { return m_onDisk; }
+    const unsigned char* At(std::size_t at) const { return m_bytes.get() + at; }
+
+    // Within the buffer: no record's fields reach past the largest file.
+    void Put32(std::size_t at, std::uint32_t value)
+    {
+        if (m_size < at + 4) { // past the end the file grows with zeros, as a write there makes it
+            std::memset(m_bytes.get() + m_size, 0, at + 4 - m_size);
+            m_size = at + 4;
+        }
+        for (std::size_t i = at; i < at + 4; ++i, value >>= 8) {
+            const auto byte = static_cast<unsigned char>(value);
+            if (m_bytes[i] == byte && i < m_onDisk)
+                continue;
+            m_bytes[i] = byte;
+            m_first = std::min(m_first, i);
+            m_end = std::max(m_end, i + 1);
+        }
+    }
+    // One write of the span that changed, if any.
+    void WriteTo(platform::TFile& file) const
+    {
+        if (m_first < m_end)
+            file.WriteAt(m_first, m_bytes.get() + m_first, m_end - m_first);
+    }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_size = 0, m_onDisk = 0;
+    std::size_t m_first = SIZE_MAX, m_end = 0;
+};
+
+// Every record's new fields into `out`, in file order; what the first record that cannot be
+// read or computed throws is passed on once the records before it are in `out`.
+[[gnu::noinline]] void ComputeAll(TChangedBytes& out, std::int32_t aircraftZoom, std::int32_t effectsZoom,
+                                  std::int32_t objectsZoom, std::int32_t sightRange)
+{
+    const std::size_t readable = out.OnDisk();
+    if (readable < ObjCountOffset + 2)
+        throw TInOutError(ioerr::ReadBeyondEnd);
+    const auto count = static_cast<std::uint16_t>(*out.At(ObjCountOffset) | (*out.At(ObjCountOffset + 1) << 8));
+    const TExtendedPrecision precision;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t base = FirstRecordOffset + std::size_t{RecordSize} * i;
+        if (base + 36 > readable) // its sizes lie past the end; the records before it stand
+            throw TInOutError(ioerr::ReadBeyondEnd);
+        TDetailRecord record;
+        record.objType = Le32(out.At(base + 0));
+        record.objSubtype = static_cast<std::int32_t>(Le32(out.At(base + 4)));
+        record.sizeA = LeFloat(out.At(base + 28));
+        record.sizeB = LeFloat(out.At(base + 32));
+
+        const TDetailResult r = ComputeInExtended(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
+        if (r.writesDistances) {
+            out.Put32(base + 40, r.dist1);
+            out.Put32(base + 44, r.dist2);
+            out.Put32(base + 48, r.dist3);
+            out.Put32(base + 52, r.dist4);
+            out.Put32(base + 56, static_cast<std::uint32_t>(r.param5));
+        }
+        out.Put32(base + 60, static_cast<std::uint32_t>(r.param6));
+        out.Put32(base + 64, static_cast<std::uint32_t>(r.param7));
+    }
+}
+
+} // namespace
+
 void RecomputeDetailDistances(const std::string& objDatPath, std::int32_t aircraftZoom, std::int32_t effectsZoom,
                               std::int32_t objectsZoom, std::int32_t sightRange)
 {
-    // Opened as it is: unlike the prefs file, its attributes are left alone. A failure
-    // below releases the handle through the destructor; the records done so far stand.
-    TFieldFile file;
-    file.Open(objDatPath);
-    const std::uint16_t count = file.ReadUInt16(ObjCountOffset);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t base = FirstRecordOffset + RecordSize * i;
-        TDetailRecord record;
-        record.objType = file.ReadUInt32(base + 0);
-        record.objSubtype = static_cast<std::int32_t>(file.ReadUInt32(base + 4));
-        record.sizeA = file.ReadFloat32(base + 28);
-        record.sizeB = file.ReadFloat32(base + 32);
-
-        const TDetailResult r = ComputeDetail(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
-        if (r.writesDistances) {
-            file.WriteUInt32(base + 40, r.dist1);
-            file.WriteUInt32(base + 44, r.dist2);
-            file.WriteUInt32(base + 48, r.dist3);
-            file.WriteUInt32(base + 52, r.dist4);
-            file.WriteUInt32(base + 56, static_cast<std::uint32_t>(r.param5));
-        }
-        file.WriteUInt32(base + 60, static_cast<std::uint32_t>(r.param6));
-        file.WriteUInt32(base + 64, static_cast<std::uint32_t>(r.param7));
+    // Opened as it is: unlike the prefs file, its attributes are left alone. Read whole in one
+    // go, computed in memory, and what changed written back in place in one go: record by
+    // record, field by field, a large file took seconds. A failure after the read leaves the
+    // records before it done, as when each was written in turn; the handle goes with `file`.
+    platform::TFile file = platform::TFile::OpenExisting(objDatPath);
+    TChangedBytes changed;
+    changed.Read(file);
+    try {
+        ComputeAll(changed, aircraftZoom, effectsZoom, objectsZoom, sightRange);
+    } catch (const TRoderError&) {
+        changed.WriteTo(file);
+        throw;
     }
+    changed.WriteTo(file);
     file.Close();
 }
 
