@@ -21,13 +21,34 @@ constexpr std::uint32_t FirstClassWithoutDistances = 20;
 
 using Extended = long double; // the 80-bit format, checked at configure time
 
+[[noreturn, gnu::noinline, gnu::cold]] void FailInvalidOperation()
+{
+    throw TFloatError("Invalid floating point operation");
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The processor's truncating store where it has one: the plain conversion switches the
+// x87 unit's rounding mode there and back each time, which made up most of a record's time.
+const bool HasTruncatingStore = [] {
+    __builtin_cpu_init(); // may run before the library's own set-up
+    return __builtin_cpu_supports("sse3") != 0;
+}();
+#endif
+
 // Truncation toward zero to a signed 64-bit integer, keeping the low 32 bits; what
 // does not fit (or is not a number) is the FPU's invalid operation.
-std::uint32_t Trunc(Extended x)
+inline std::uint32_t Trunc(Extended x)
 {
     constexpr Extended limit = 9223372036854775808.0L; // 2^63
     if (!(x < limit && x >= -limit))
-        throw TFloatError("Invalid floating point operation");
+        FailInvalidOperation();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (HasTruncatingStore) {
+        std::int64_t value;
+        __asm__("fisttpll %0" : "=m"(value) : "t"(x) : "st");
+        return static_cast<std::uint32_t>(value);
+    }
+#endif
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(x));
 }
 
@@ -36,35 +57,46 @@ Extended Percent(std::int32_t zoom, Extended divisor)
     return static_cast<Extended>(zoom) / divisor;
 }
 
-[[gnu::noinline]] TDetailResult ComputeInExtended(const TDetailRecord& record, std::int32_t aircraftZoom,
-                                                  std::int32_t effectsZoom, std::int32_t objectsZoom,
-                                                  std::int32_t sightRange)
+// The four inputs as the arithmetic uses them, the same for every record: worked out once.
+struct TInputs {
+    TInputs(std::int32_t aircraftZoom, std::int32_t effectsZoom, std::int32_t objectsZoom, std::int32_t sightRange)
+        : aircraft(Percent(aircraftZoom, 100)), objects(Percent(objectsZoom, 100)),
+          effectsDoubled(Percent(effectsZoom, 50)), effects(Percent(effectsZoom, 100)),
+          aircraftSight(Trunc(static_cast<Extended>(sightRange) * Percent(aircraftZoom, 100) + 500)),
+          sight(static_cast<std::uint32_t>(sightRange))
+    {
+    }
+    Extended aircraft, objects, effectsDoubled, effects;
+    std::uint32_t aircraftSight; // the class distance of subtype 99 of class 8; 32-bit inputs always fit
+    std::uint32_t sight;
+};
+
+[[gnu::noinline]] TDetailResult ComputeInExtended(const TDetailRecord& record, const TInputs& in)
 {
     const std::uint32_t t = record.objType;
     const std::int32_t u = record.objSubtype;
     const Extended a = std::fabs(static_cast<Extended>(record.sizeA));
     const Extended b = std::fabs(static_cast<Extended>(record.sizeB));
-    const auto s = static_cast<std::uint32_t>(sightRange);
+    const std::uint32_t s = in.sight;
 
     TDetailResult result;
     const std::uint32_t base = Trunc(std::sqrt(b * ((a * 2) * 2)) * 100);
 
     std::uint32_t classDistance = base;
     if (t <= 3) {
-        classDistance = Trunc(static_cast<Extended>(base) * Percent(aircraftZoom, 100)) + s;
+        classDistance = Trunc(static_cast<Extended>(base) * in.aircraft) + s;
     } else if (t >= 5 && t <= 9) {
         const bool aircraftLike = (t == 8 && u == 8) || u == 7;
-        const std::int32_t zoom = aircraftLike ? aircraftZoom : objectsZoom;
-        classDistance = Trunc(static_cast<Extended>(base) * Percent(zoom, 100)) + s;
+        classDistance = Trunc(static_cast<Extended>(base) * (aircraftLike ? in.aircraft : in.objects)) + s;
         if (t == 8 && u == 99)
-            classDistance = Trunc(static_cast<Extended>(sightRange) * Percent(aircraftZoom, 100) + 500);
+            classDistance = in.aircraftSight;
     }
 
     std::uint32_t display;
     if ((t == 13 && u == 1) || u == 2)
-        display = Trunc(static_cast<Extended>(classDistance) * Percent(effectsZoom, 50)) + s;
+        display = Trunc(static_cast<Extended>(classDistance) * in.effectsDoubled) + s;
     else
-        display = Trunc((static_cast<Extended>(classDistance) / 3) * Percent(effectsZoom, 100)) + s;
+        display = Trunc((static_cast<Extended>(classDistance) / 3) * in.effects) + s;
 
     result.param6 = static_cast<std::int32_t>(Trunc(b * 2.5L));
     result.writesDistances = t < FirstClassWithoutDistances;
@@ -88,7 +120,7 @@ TDetailResult ComputeDetail(const TDetailRecord& record, std::int32_t aircraftZo
                             std::int32_t objectsZoom, std::int32_t sightRange)
 {
     const TExtendedPrecision precision;
-    return ComputeInExtended(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
+    return ComputeInExtended(record, TInputs(aircraftZoom, effectsZoom, objectsZoom, sightRange));
 }
 
 namespace {
@@ -158,6 +190,7 @@ private:
         throw TInOutError(ioerr::ReadBeyondEnd);
     const auto count = static_cast<std::uint16_t>(*out.At(ObjCountOffset) | (*out.At(ObjCountOffset + 1) << 8));
     const TExtendedPrecision precision;
+    const TInputs inputs(aircraftZoom, effectsZoom, objectsZoom, sightRange);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t base = FirstRecordOffset + std::size_t{RecordSize} * i;
         if (base + 36 > readable) // its sizes lie past the end; the records before it stand
@@ -168,7 +201,7 @@ private:
         record.sizeA = LeFloat(out.At(base + 28));
         record.sizeB = LeFloat(out.At(base + 32));
 
-        const TDetailResult r = ComputeInExtended(record, aircraftZoom, effectsZoom, objectsZoom, sightRange);
+        const TDetailResult r = ComputeInExtended(record, inputs);
         if (r.writesDistances) {
             out.Put32(base + 40, r.dist1);
             out.Put32(base + 44, r.dist2);
