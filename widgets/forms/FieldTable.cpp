@@ -186,9 +186,10 @@ TIniFields::TIniFields(std::span<const TIniKey* const> keys, std::span<const TIn
 
 void TIniFields::Load(const TIniFile& ini) const
 {
+    const TIniSection section = ini.ReadSection(); // one read of the file for every key
     for (const TIniField& field : m_walk)
         if (field.spin)
-            SetSpinValue(field.spin, ini.ReadInt(field.key->name, field.key->IntDefault()));
+            SetSpinValue(field.spin, section.ReadInt(field.key->name, field.key->IntDefault()));
 }
 
 void TIniFields::Save(TIniFile& ini) const
