@@ -1,6 +1,7 @@
 #include "services/TWavePlayer.h"
 
 #include <pulse/context.h>
+#include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -27,10 +28,13 @@ namespace {
     X(pa_context_connect)                                                                                              \
     X(pa_context_disconnect)                                                                                           \
     X(pa_context_get_state)                                                                                            \
-    X(pa_context_new)                                                                                                  \
+    X(pa_context_new_with_proplist)                                                                                    \
     X(pa_context_set_state_callback)                                                                                   \
     X(pa_context_unref)                                                                                                \
     X(pa_mainloop_api_once)                                                                                            \
+    X(pa_proplist_free)                                                                                                \
+    X(pa_proplist_new)                                                                                                 \
+    X(pa_proplist_sets)                                                                                                \
     X(pa_stream_connect_playback)                                                                                      \
     X(pa_stream_disconnect)                                                                                            \
     X(pa_stream_get_state)                                                                                             \
@@ -262,7 +266,12 @@ private:
 
     void Connect()
     {
-        m_context = pa_context_new(m_api, "Korvane Control Panel");
+        // The samples go through the socket: over shared memory, every block the server held a
+        // little longer than the others kept one more page of the pool in the process for good.
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "yes");
+        m_context = pa_context_new_with_proplist(m_api, "Korvane Control Panel", properties);
+        pa_proplist_free(properties);
         if (!m_context) {
             GiveUp();
             return;
