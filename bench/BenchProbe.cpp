@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +238,22 @@ public:
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
         xcb_flush(m_x);
+    }
+    // Resident KiB by mapping (file name, or [heap], [anon]...), from /proc.
+    std::map<std::string, long> ResidentByMapping() const
+    {
+        std::map<std::string, long> kib;
+        std::ifstream smaps("/proc/" + std::to_string(m_pid) + "/smaps");
+        std::string line, name;
+        while (std::getline(smaps, line)) {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+                const std::size_t slash = line.find_first_of("/[");
+                name = slash == std::string::npos ? "[anon]" : line.substr(slash);
+            } else if (line.rfind("Rss:", 0) == 0) {
+                kib[name] += std::atol(line.c_str() + 4);
+            }
+        }
+        return kib;
     }
     long ResidentKiB() const
     {
@@ -508,6 +525,7 @@ void Soak(const TDescription& d, const TPlaces& places, const std::string& who, 
             if (!openOnce())
                 return;
         const long warm = w.ResidentKiB();
+        const auto warmMappings = w.ResidentByMapping();
         std::printf("soak %-8s %-12s after 50: %7ld KiB;", who.c_str(), what.c_str(), warm);
         for (int i = 1; i <= count; ++i) {
             if (!openOnce())
@@ -518,6 +536,13 @@ void Soak(const TDescription& d, const TPlaces& places, const std::string& who, 
         }
         std::fflush(stdout);
         const long grown = w.ResidentKiB() - warm;
+        if (std::getenv("RODER_BENCH_SMAPS")) // where it grew, by mapping
+            for (const auto& [mapping, kib] : w.ResidentByMapping()) {
+                const auto before = warmMappings.find(mapping);
+                const long delta = kib - (before == warmMappings.end() ? 0 : before->second);
+                if (delta != 0)
+                    std::fprintf(stderr, "  %s %+ld KiB %s\n", what.c_str(), delta, mapping.c_str());
+            }
         if (who == "roder")
             std::printf("  -> %+ld KiB (goal <= 64) %s\n", grown, grown <= 64 ? "ok" : "MISSED");
         else
@@ -655,24 +680,30 @@ int main()
     }
 
     bool met = true;
-    std::printf(
-        "\nMedians of %d interleaved turns; from input (XTest) to the end of the painting it causes (XDamage)\n", runs);
-    std::printf("%-34s %12s %12s %12s %7s %7s   %s\n", "", "roder", "light twin", "w/ pictures", "/light", "/pict.",
-                "goal");
-    met &= Row("start -> intro painted", "intro", "ms", 1.1);
-    met &= Row("welcome -> panel painted", "panel", "ms", 1.25);
-    met &= Row("  the same, pressed at once", "panel-eager", "ms", 1.25);
-    for (const char* page : kPages) {
-        met &= Row(std::string("page ") + page + ": first open", std::string("first/") + page, "ms", 1.5);
-        met &= Row(std::string("page ") + page + ": again", std::string("again/") + page, "ms", 1.5);
+    if (runs > 0) {
+        std::printf(
+            "\nMedians of %d interleaved turns; from input (XTest) to the end of the painting it causes (XDamage)\n",
+            runs);
+        std::printf("%-34s %12s %12s %12s %7s %7s   %s\n", "", "roder", "light twin", "w/ pictures", "/light", "/pict.",
+                    "goal");
+        met &= Row("start -> intro painted", "intro", "ms", 1.1);
+        if (!introOnly) {
+            met &= Row("welcome -> panel painted", "panel", "ms", 1.25);
+            met &= Row("  the same, pressed at once", "panel-eager", "ms", 1.25);
+            for (const char* page : kPages) {
+                met &= Row(std::string("page ") + page + ": first open", std::string("first/") + page, "ms", 1.5);
+                met &= Row(std::string("page ") + page + ": again", std::string("again/") + page, "ms", 1.5);
+            }
+            met &= Row("a page pressed at once, each in turn", "eager", "ms", 1.5);
+            for (const char* name : kWindows) {
+                met &= Row(std::string("window ") + WindowTitle(name) + ": first open", std::string("first/") + name,
+                           "ms", 1.5);
+                met &= Row(std::string("window ") + WindowTitle(name) + ": again", std::string("again/") + name, "ms",
+                           1.5);
+            }
+            met &= Row("resident, all opened", "rss", "MiB", 1.6);
+        }
     }
-    met &= Row("a page pressed at once, each in turn", "eager", "ms", 1.5);
-    for (const char* name : kWindows) {
-        met &=
-            Row(std::string("window ") + WindowTitle(name) + ": first open", std::string("first/") + name, "ms", 1.5);
-        met &= Row(std::string("window ") + WindowTitle(name) + ": again", std::string("again/") + name, "ms", 1.5);
-    }
-    met &= Row("resident, all opened", "rss", "MiB", 1.6);
     std::fflush(stdout);
 
     if (soak > 0) {
