@@ -165,6 +165,12 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
     m_context.services = &m_services;
     m_context.pageHostSize = &m_pageHostSize;
 
+    if (start == TStart::IntroFirst) {
+        // Drawn on another thread while the intro's window is made and mapped: its first
+        // paint finds the picture ready, or waits for the rest of it.
+        const QSize pixels = (QSizeF(TForm3::DesignClientSize) * qApp->devicePixelRatio()).toSize();
+        DrawPicturesAhead({{TPicture::Intro, pixels}});
+    }
     m_intro = Keep(new TForm3(m_services, introInterval));
     if (start == TStart::IntroFirst) {
         m_intro->Open();
@@ -176,6 +182,7 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
 
 void TApplicationShell::MakeTheOtherWindows()
 {
+    m_services.wavePlayer->Prepare(); // the welcome window starts the menu sound
     m_welcome = Keep(new TForm1(m_install, m_services, m_gameFolder));
     MakeAndLetGo(m_factories.graphics(m_context));
     auto* splash = Keep(new Tsplash);

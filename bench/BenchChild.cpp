@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -465,13 +466,31 @@ void WriteControls(FILE* out, const QString& owner, const std::vector<TPlainCont
     }
 }
 
-// The panel's windows and pages as the probe and the bare twin need them: sizes, and every
-// control with its place (in its window or page), font, text and what it opens.
+// The pictures and backgrounds an owner shows, each as a PNG file beside the description
+// (named after the owner), with its place: what the twin with pictures shows.
+void WritePictures(FILE* out, const std::string& folder, QWidget* owner, const QString& name)
+{
+    int n = 0;
+    for (roder::TBackdrop* backdrop : owner->findChildren<roder::TBackdrop*>()) {
+        if (!backdrop->isVisibleTo(owner))
+            continue;
+        const QString file = QString::fromStdString(folder) + QStringLiteral("/%1-%2.png").arg(name).arg(n++);
+        if (!backdrop->grab().toImage().save(file, "PNG"))
+            continue;
+        const QRect place(backdrop->mapTo(owner, QPoint(0, 0)), backdrop->size());
+        std::fprintf(out, "B\t%s\t%d\t%d\t%d\t%d\t%s\n", qPrintable(name), place.x(), place.y(), place.width(),
+                     place.height(), qPrintable(Escaped(file)));
+    }
+}
+
+// The panel's windows and pages as the probe and the twins need them: sizes, every control
+// with its place (in its window or page), font, text and what it opens, and the pictures.
 int ChildDescribe(const char* path)
 {
     FILE* out = std::fopen(path, "w");
     if (!out)
         return 1;
+    const std::string folder = QFileInfo(QString::fromLocal8Bit(path)).absolutePath().toStdString();
     TPanelRun run(false);
     roder::TForm2* panel = run.Panel();
     auto window = [&](QWidget* w, const char* name) {
@@ -479,7 +498,9 @@ int ChildDescribe(const char* path)
         CollectControls(w, w, controls);
         std::fprintf(out, "W\t%s\t%d\t%d\t%s\n", name, w->width(), w->height(), qPrintable(Escaped(w->windowTitle())));
         WriteControls(out, QString::fromLatin1(name), controls);
+        WritePictures(out, folder, w, QString::fromLatin1(name));
     };
+    window(run.shell->Intro(), "Form3");
     run.shell->Welcome()->show();
     Settle(100);
     window(run.shell->Welcome(), "Form1");
@@ -498,6 +519,7 @@ int ChildDescribe(const char* path)
         CollectControls(page, page, controls);
         std::fprintf(out, "P\t%s\t%d\t%d\n", kind.key, page->width(), page->height());
         WriteControls(out, QString::fromLatin1(kind.key), controls);
+        WritePictures(out, folder, page, QString::fromLatin1(kind.key));
     }
     const roder::TPageContext& context = run.shell->PageContext();
     for (roder::TTopLevelWindow* w : {context.mapIconWindow, context.gunnerArcWindow, context.missionWindow}) {

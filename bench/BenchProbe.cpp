@@ -1,16 +1,21 @@
 // The panel as the player feels it, measured from outside the process: on an X server of its
-// own (Xvfb), the probe starts the program and its bare twin (roder_bench_twin, the same
-// windows of plain Qt widgets) as separate processes, in interleaved pairs, sends input
-// through the X server (XTest) and takes the time from the input to the damage it causes on
-// screen (XDamage):
-//  - welcome window's mode button to the panel's first paint;
+// own (Xvfb), the probe starts the program as shipped (roder, with its real sound player and
+// boxes, from a synthetic game folder it lies in) and its two bare twins (roder_bench_twin,
+// the same windows of plain Qt widgets: a light one, and one showing the same pictures,
+// decoded from PNG files before its first window shows) as separate processes, in
+// interleaved turns, sends input through the X server (XTest) with the pointer already resting
+// where it presses, and takes the time from the input to the end of the first burst of
+// painting it causes on screen (XDamage, watched from before each window maps):
+//  - the program's start to the intro painted;
+//  - welcome window's mode button to the panel painted;
 //  - a page button, pressed as soon as the panel has painted, to the last damage of the page
 //    host, and the same page again;
 //  - each separate window's opener to the window's last damage, first open and again;
 //  - resident memory, read from /proc, once every page and window has been opened;
-//  - a soak: each page and window opened RODER_BENCH_SOAK times (1000) after 50 to warm up,
+//  - a soak: each page and window opened RODER_BENCH_SOAK times (2000) after 50 to warm up,
 //    the resident size printed every 100.
-// Pairs: RODER_BENCH_RUNS (default 7); the table gives medians, each beside its goal.
+// Turns: RODER_BENCH_RUNS (default 7); the table gives medians, each beside both twins' and
+// its goal, which is set against the twin with pictures.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -23,10 +28,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -38,6 +45,7 @@
 #include "BenchDisplay.h"
 #include "BenchSamples.h"
 #include "Description.h"
+#include "tools/SyntheticGame.h"
 
 extern char** environ;
 
@@ -93,6 +101,7 @@ public:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        m_started = Clock::now();
         if (posix_spawn(&m_pid, args[0], &files, nullptr, args.data(), environ) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&files);
@@ -106,6 +115,7 @@ public:
         xcb_disconnect(m_x);
     }
     bool Running() const { return m_pid > 0; }
+    Clock::time_point Started() const { return m_started; }
 
     // Reads events until `done` holds or `ms` pass; false on the timeout.
     bool PumpUntil(const std::function<bool()>& done, int ms)
@@ -179,11 +189,13 @@ public:
         }
         return {x + c.x + c.w / 2, y + c.y + c.h / 2};
     }
-    // Moves the pointer there and clicks (twice for a double click); the time the press went.
-    Clock::time_point Click(std::pair<int, int> at, bool twice)
+    // Moves the pointer there and, once nothing has been painted for `restMs` (its hover shown),
+    // clicks (twice for a double click); the time the press went. restMs 0: at once.
+    Clock::time_point Click(std::pair<int, int> at, bool twice, int restMs)
     {
-        xcb_test_fake_input(m_x, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(at.first),
-                            static_cast<std::int16_t>(at.second), 0);
+        MovePointer(at);
+        if (restMs > 0)
+            Rest(restMs);
         const auto sent = Clock::now();
         for (int i = 0; i < (twice ? 2 : 1); ++i) {
             xcb_test_fake_input(m_x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
@@ -191,6 +203,22 @@ public:
         }
         xcb_flush(m_x);
         return sent;
+    }
+    // Until nothing has been damaged for `quietMs` (5 s at most).
+    void Rest(int quietMs)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        auto quietSince = Clock::now();
+        std::size_t seen = m_damage.size();
+        while (Clock::now() < end && Clock::now() - quietSince < std::chrono::milliseconds(quietMs)) {
+            pollfd fd{xcb_get_file_descriptor(m_x), POLLIN, 0};
+            poll(&fd, 1, 2);
+            Read();
+            if (m_damage.size() != seen) {
+                seen = m_damage.size();
+                quietSince = Clock::now();
+            }
+        }
     }
     void MovePointer(std::pair<int, int> at)
     {
@@ -210,6 +238,22 @@ public:
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
         xcb_flush(m_x);
+    }
+    // Resident KiB by mapping (file name, or [heap], [anon]...), from /proc.
+    std::map<std::string, long> ResidentByMapping() const
+    {
+        std::map<std::string, long> kib;
+        std::ifstream smaps("/proc/" + std::to_string(m_pid) + "/smaps");
+        std::string line, name;
+        while (std::getline(smaps, line)) {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+                const std::size_t slash = line.find_first_of("/[");
+                name = slash == std::string::npos ? "[anon]" : line.substr(slash);
+            } else if (line.rfind("Rss:", 0) == 0) {
+                kib[name] += std::atol(line.c_str() + 4);
+            }
+        }
+        return kib;
     }
     long ResidentKiB() const
     {
@@ -246,7 +290,12 @@ private:
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_x)) {
             const auto now = Clock::now();
             const std::uint8_t type = event->response_type & 0x7F;
-            if (type == XCB_MAP_NOTIFY) {
+            if (type == XCB_CREATE_NOTIFY) {
+                // Watched before it maps: a watch made on a mapped window reports all of it at once.
+                const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t*>(event)->window;
+                xcb_damage_create(m_x, xcb_generate_id(m_x), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                xcb_flush(m_x);
+            } else if (type == XCB_MAP_NOTIFY) {
                 const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                 TWindowInfo& info = m_windows[window];
                 if (!info.mapped) {
@@ -256,8 +305,6 @@ private:
                     std::free(g);
                     info.mapped = true;
                     info.mappedAt = now;
-                    xcb_damage_create(m_x, xcb_generate_id(m_x), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-                    xcb_flush(m_x);
                 }
             } else if (type == XCB_UNMAP_NOTIFY) {
                 m_windows[reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window].mapped = false;
@@ -277,6 +324,7 @@ private:
     std::uint8_t m_damageEvent = 0;
     xcb_atom_t m_protocols = 0, m_delete = 0;
     pid_t m_pid = 0;
+    Clock::time_point m_started;
     std::map<xcb_window_t, TWindowInfo> m_windows;
     std::vector<TDamage> m_damage;
 };
@@ -290,39 +338,55 @@ void Note(const std::string& name, std::optional<double> value)
 }
 
 constexpr int QuietMs = 250; // longer than any pause inside one response, shorter than a caret's blink
+constexpr int RestMs = 150;  // the pointer's rest before a press: its hover painted and over
 
-// Start to the welcome window painted and settled; then its mode button to the panel's first
-// paint. The panel's window, or 0.
+// The three programs of each turn: the shipped program and its two twins.
+const char* const kWho[] = {"roder", "light", "pictures"};
+
+// The program's start to the end of the intro's first burst of painting; then the welcome
+// window painted and settled, and its mode button to the end of the panel's first burst of
+// painting. The panel's window, or 0.
 // `eager`: the mode button is pressed as soon as the welcome window has painted, while the
-// program may still be working ahead.
+// program may still be working ahead, the pointer not resting first.
 xcb_window_t ToPanel(TWatched& w, const TDescription& d, const std::string& who, bool eager = false)
 {
-    const auto start = Clock::now();
+    const auto start = w.Started();
+    xcb_window_t intro = 0;
+    if (w.PumpUntil([&] { return (intro = w.MappedSince("Form3", start)) && w.FirstDamage(intro, start); }, 20000)) {
+        const xcb_window_t target = intro;
+        const auto painted = w.LastDamage(
+            start, [&](const TDamage& g) { return g.window == target; }, QuietMs);
+        if (!eager && painted)
+            Note("intro/" + who, Ms(*painted - start));
+    }
     xcb_window_t welcome = 0;
     if (!w.PumpUntil([&] { return (welcome = w.MappedSince("Form1", start)) && w.FirstDamage(welcome, start); }, 20000))
         return 0;
     const TControlDesc* mode = d.Opener("Form2");
-    if (!eager) {
-        w.MovePointer(w.Centre(welcome, *mode, false));
-        w.LastDamage(
-            Clock::now(), [](const TDamage&) { return true; }, QuietMs);
-    }
-    const auto pressed = w.Click(w.Centre(welcome, *mode, false), false);
+    if (!eager)
+        w.Rest(QuietMs); // the welcome window settled
+    const auto pressed = w.Click(w.Centre(welcome, *mode, false), false, eager ? 0 : RestMs);
     xcb_window_t panel = 0;
     if (!w.PumpUntil([&] { return (panel = w.MappedSince("Form2", pressed)) && w.FirstDamage(panel, pressed); }, 5000))
         return 0;
-    Note((eager ? "panel-eager/" : "panel/") + who, Ms(*w.FirstDamage(panel, pressed) - pressed));
-    if (std::getenv("RODER_PROBE_TRACE"))
-        w.Trace(panel, pressed, who);
+    const xcb_window_t target = panel;
+    const auto painted = w.LastDamage(
+        pressed, [&](const TDamage& g) { return g.window == target; }, QuietMs);
+    if (painted)
+        Note((eager ? "panel-eager/" : "panel/") + who, Ms(*painted - pressed));
+    if (std::getenv("RODER_PROBE_TRACE")) {
+        w.Trace(intro, start, who + " intro");
+        w.Trace(panel, pressed, who + " panel");
+    }
     return panel;
 }
 
 // A page button to the last damage of the page host; the page's figure, or nothing.
 std::optional<double> OpenPage(TWatched& w, const TDescription& d, xcb_window_t panel, const std::string& page,
-                               int quietMs = QuietMs)
+                               int quietMs = QuietMs, int restMs = RestMs)
 {
     const TControlDesc* button = d.Opener(page);
-    const auto pressed = w.Click(w.Centre(panel, *button, false), false);
+    const auto pressed = w.Click(w.Centre(panel, *button, false), false, restMs);
     const TRect host{d.hostX, d.hostY, d.hostW, d.hostH};
     const auto last = w.LastDamage(
         pressed,
@@ -335,10 +399,10 @@ std::optional<double> OpenPage(TWatched& w, const TDescription& d, xcb_window_t 
 
 // A separate window's opener to the window's last damage; the window stays open.
 std::optional<double> OpenWindow(TWatched& w, const TDescription& d, xcb_window_t panel, const std::string& name,
-                                 xcb_window_t& window, int quietMs = QuietMs)
+                                 xcb_window_t& window, int quietMs = QuietMs, int restMs = RestMs)
 {
     const TControlDesc* opener = d.Opener(name);
-    const auto pressed = w.Click(w.Centre(panel, *opener, true), opener->how == "dblclick");
+    const auto pressed = w.Click(w.Centre(panel, *opener, true), opener->how == "dblclick", restMs);
     window = 0;
     if (!w.PumpUntil([&] { return (window = w.MappedSince(name, pressed)) != 0; }, 5000))
         return std::nullopt;
@@ -356,9 +420,16 @@ bool CloseWindow(TWatched& w, xcb_window_t window)
     return w.PumpUntil([&] { return !w.Mapped(window); }, 5000);
 }
 
+// Where the probe runs things: the synthetic game folder with the program in it, and the
+// description the twins are built from.
+struct TPlaces {
+    std::string program; // the shipped program, in the game folder as a player has it
+    std::string description;
+};
+
 // RODER_BENCH_WRAP: a program the panel runs under (a heap profiler, say), by its full path,
 // with its arguments separated by blanks.
-std::vector<std::string> Command(const std::string& who, const std::string& description)
+std::vector<std::string> Command(const std::string& who, const TPlaces& places)
 {
     std::vector<std::string> command;
     const char* wrap = std::getenv("RODER_BENCH_WRAP");
@@ -370,16 +441,32 @@ std::vector<std::string> Command(const std::string& who, const std::string& desc
                 command.push_back(std::exchange(word, {}));
         }
     if (who == "roder")
-        command.insert(command.end(), {CHILD_BIN, "--child=app"});
+        command.push_back(places.program);
     else
-        command.insert(command.end(), {TWIN_BIN, description});
+        command.insert(command.end(), {TWIN_BIN, places.description});
+    if (who == "pictures")
+        command.push_back("--pictures");
     return command;
 }
 
-// One process: the panel, then one page opened at once and again.
-void PageRun(const TDescription& d, const std::string& description, const std::string& who, const char* page)
+// One process: its intro only.
+void IntroRun(const TDescription& d, const TPlaces& places, const std::string& who)
 {
-    TWatched w(d, Command(who, description));
+    TWatched w(d, Command(who, places));
+    const auto start = w.Started();
+    xcb_window_t intro = 0;
+    if (!w.PumpUntil([&] { return (intro = w.MappedSince("Form3", start)) && w.FirstDamage(intro, start); }, 20000))
+        return;
+    const xcb_window_t target = intro;
+    if (const auto painted = w.LastDamage(
+            start, [&](const TDamage& g) { return g.window == target; }, QuietMs))
+        Note("intro/" + who, Ms(*painted - start));
+}
+
+// One process: the intro and the panel, then one page opened at once and again.
+void PageRun(const TDescription& d, const TPlaces& places, const std::string& who, const char* page)
+{
+    TWatched w(d, Command(who, places));
     const xcb_window_t panel = ToPanel(w, d, who);
     if (!panel) {
         std::fprintf(stderr, "%s: no panel\n", who.c_str());
@@ -391,18 +478,18 @@ void PageRun(const TDescription& d, const std::string& description, const std::s
 
 // One process: the welcome window's button and then a page's, each pressed as soon as its
 // window has painted.
-void EagerRun(const TDescription& d, const std::string& description, const std::string& who, const char* page)
+void EagerRun(const TDescription& d, const TPlaces& places, const std::string& who, const char* page)
 {
-    TWatched w(d, Command(who, description));
+    TWatched w(d, Command(who, places));
     if (const xcb_window_t panel = ToPanel(w, d, who, true))
-        Note("eager/" + who, OpenPage(w, d, panel, page));
+        Note("eager/" + who, OpenPage(w, d, panel, page, QuietMs, 0));
 }
 
 // One process: every page, then each separate window opened, closed and opened again; then
 // the resident size.
-void WindowRun(const TDescription& d, const std::string& description, const std::string& who)
+void WindowRun(const TDescription& d, const TPlaces& places, const std::string& who)
 {
-    TWatched w(d, Command(who, description));
+    TWatched w(d, Command(who, places));
     const xcb_window_t panel = ToPanel(w, d, who);
     if (!panel)
         return;
@@ -424,9 +511,9 @@ void WindowRun(const TDescription& d, const std::string& description, const std:
 }
 
 // Each page and window opened `count` times after 50; the resident size every 100.
-void Soak(const TDescription& d, const std::string& description, const std::string& who, int count)
+void Soak(const TDescription& d, const TPlaces& places, const std::string& who, int count)
 {
-    TWatched w(d, Command(who, description));
+    TWatched w(d, Command(who, places));
     const xcb_window_t panel = ToPanel(w, d, who);
     if (!panel)
         return;
@@ -438,7 +525,8 @@ void Soak(const TDescription& d, const std::string& description, const std::stri
             if (!openOnce())
                 return;
         const long warm = w.ResidentKiB();
-        std::printf("soak %-6s %-12s after 50: %7ld KiB;", who.c_str(), what.c_str(), warm);
+        const auto warmMappings = w.ResidentByMapping();
+        std::printf("soak %-8s %-12s after 50: %7ld KiB;", who.c_str(), what.c_str(), warm);
         for (int i = 1; i <= count; ++i) {
             if (!openOnce())
                 break;
@@ -448,6 +536,13 @@ void Soak(const TDescription& d, const std::string& description, const std::stri
         }
         std::fflush(stdout);
         const long grown = w.ResidentKiB() - warm;
+        if (std::getenv("RODER_BENCH_SMAPS")) // where it grew, by mapping
+            for (const auto& [mapping, kib] : w.ResidentByMapping()) {
+                const auto before = warmMappings.find(mapping);
+                const long delta = kib - (before == warmMappings.end() ? 0 : before->second);
+                if (delta != 0)
+                    std::fprintf(stderr, "  %s %+ld KiB %s\n", what.c_str(), delta, mapping.c_str());
+            }
         if (who == "roder")
             std::printf("  -> %+ld KiB (goal <= 64) %s\n", grown, grown <= 64 ? "ok" : "MISSED");
         else
@@ -455,28 +550,86 @@ void Soak(const TDescription& d, const std::string& description, const std::stri
         Samples()["soak/" + what + "/" + who].push_back(static_cast<double>(grown));
     };
     for (const char* page : kPages)
-        report(page, [&] { return OpenPage(w, d, panel, page, 10).has_value(); });
+        report(page, [&] { return OpenPage(w, d, panel, page, 10, 0).has_value(); });
     for (const char* name : kWindows) {
         OpenPage(w, d, panel, d.Opener(name)->owner);
         report(WindowTitle(name), [&] {
             xcb_window_t window = 0;
-            return OpenWindow(w, d, panel, name, window, 10).has_value() && CloseWindow(w, window);
+            return OpenWindow(w, d, panel, name, window, 10, 0).has_value() && CloseWindow(w, window);
         });
     }
 }
 
-void Row(const std::string& measure, const std::string& key, const char* unit, double goalRatio, const char* goal)
+// One row: the program's median beside both twins', the ratios to each, and the goal, which
+// is set against the twin with pictures. False when the goal is missed or a figure is missing.
+bool Row(const std::string& measure, const std::string& key, const char* unit, double goalRatio)
 {
-    const auto r = Median(key + "/roder"), b = Median(key + "/bare");
-    char line[256];
-    if (!r || !b) {
-        std::printf("%-34s %s\n", measure.c_str(), "(no figure)");
-        return;
+    const auto r = Median(key + "/roder"), l = Median(key + "/light"), p = Median(key + "/pictures");
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "<= %gx with pictures", goalRatio);
+    if (!r || !l || !p) {
+        std::printf("%-34s %-60s %-26s %s\n", measure.c_str(), "(no figure)", goal, "MISSED");
+        return false;
     }
-    const double ratio = *r / *b;
-    std::snprintf(line, sizeof line, "%-34s %9.2f %-3s %9.2f %-3s %6.2fx   %-22s %s", measure.c_str(), *r, unit, *b,
-                  unit, ratio, goal, ratio <= goalRatio ? "ok" : "MISSED");
-    std::printf("%s\n", line);
+    const double ratio = *r / *p;
+    std::printf("%-34s %8.2f %-3s %8.2f %-3s %8.2f %-3s %6.2fx %6.2fx   %-26s %s\n", measure.c_str(), *r, unit, *l,
+                unit, *p, unit, *r / *l, ratio, goal, ratio <= goalRatio ? "ok" : "MISSED");
+    return ratio <= goalRatio;
+}
+
+// Xvfb's sound counterpart where none is named: a private pulseaudio with a null output, so that
+// the menu sound plays as on a player's machine. Its process, or 0.
+pid_t StartSoundServer(const std::string& folder)
+{
+    if (std::getenv("PULSE_SERVER"))
+        return 0;
+    const std::string socket = folder + "/pulse.socket";
+    const std::string native = "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket;
+    const char* args[] = {"pulseaudio",
+                          "-n",
+                          "--daemonize=no",
+                          "--exit-idle-time=-1",
+                          "--use-pid-file=no",
+                          "--log-level=error",
+                          native.c_str(),
+                          "--load=module-null-sink",
+                          nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "pulseaudio", &files, nullptr, const_cast<char**>(args), environ) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    if (!started) {
+        std::fprintf(stderr, "no pulseaudio: the menu sound stays silent\n");
+        return 0;
+    }
+    for (int i = 0; i < 500 && access(socket.c_str(), F_OK) != 0; ++i)
+        usleep(10000);
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    return pid;
+}
+
+// The game folder with the shipped program in it, as a player has it after the first start
+// (roder.ini there). The program's path, or empty.
+std::string MakeGameFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const std::string game = folder + "/game/";
+    roder::synthetic::TSyntheticOptions options;
+    options.panelIni = true;
+    try {
+        roder::synthetic::MakeSyntheticGameFolder(game, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "no game folder: %s\n", e.what());
+        return {};
+    }
+    const fs::path program = fs::path(game) / "roder";
+    std::error_code ec;
+    fs::create_hard_link(RODER_BIN, program, ec); // the program reads its folder from its own path
+    if (ec)
+        fs::copy_file(RODER_BIN, program, ec);
+    return ec ? std::string() : program.string();
 }
 
 } // namespace
@@ -487,61 +640,87 @@ int main()
     if (display < 0)
         return 1;
     const int runs = bench::EnvCount("RODER_BENCH_RUNS", 7, 0);
-    const int soak = bench::EnvCount("RODER_BENCH_SOAK", 1000, 0);
+    const int soak = bench::EnvCount("RODER_BENCH_SOAK", 2000, 0);
 
     char folder[] = "/tmp/roder-probe-XXXXXX";
     if (!mkdtemp(folder))
         return 1;
     setenv("XDG_RUNTIME_DIR", folder, 1); // private, as a session's is
-    const std::string description = std::string(folder) + "/panel.txt";
-    if (std::system((std::string(CHILD_BIN) + " --child=describe " + description + " 2>/dev/null").c_str()) != 0) {
+    const pid_t sound = StartSoundServer(folder);
+    TPlaces places;
+    places.program = MakeGameFolder(folder);
+    places.description = std::string(folder) + "/panel.txt";
+    if (places.program.empty() ||
+        std::system((std::string(CHILD_BIN) + " --child=describe " + places.description + " 2>/dev/null").c_str()) !=
+            0) {
         std::fprintf(stderr, "no description\n");
         return 1;
     }
-    const TDescription d = bench::ReadDescription(description);
+    const TDescription d = bench::ReadDescription(places.description);
 
-    // Interleaved pairs, the order within a pair alternating.
-    for (int i = 0; i < runs; ++i) {
-        const std::vector<std::string> order =
-            i % 2 ? std::vector<std::string>{"bare", "roder"} : std::vector<std::string>{"roder", "bare"};
+    // RODER_BENCH_INTRO_ONLY: many more turns of the intro alone (each process ended once it
+    // has painted), then the table.
+    const bool introOnly = std::getenv("RODER_BENCH_INTRO_ONLY") != nullptr;
+    for (int i = 0; introOnly && i < runs; ++i)
+        for (std::size_t k = 0; k < std::size(kWho); ++k)
+            IntroRun(d, places, kWho[(k + static_cast<std::size_t>(i)) % std::size(kWho)]);
+    // Interleaved turns, the order within a turn rotating.
+    for (int i = 0; !introOnly && i < runs; ++i) {
+        std::vector<std::string> order;
+        for (std::size_t k = 0; k < std::size(kWho); ++k)
+            order.push_back(kWho[(k + static_cast<std::size_t>(i)) % std::size(kWho)]);
         for (const char* page : kPages)
             for (const std::string& who : order)
-                PageRun(d, description, who, page);
+                PageRun(d, places, who, page);
         for (const std::string& who : order)
-            WindowRun(d, description, who);
+            WindowRun(d, places, who);
         for (const std::string& who : order)
-            EagerRun(d, description, who, kPages[i % std::size(kPages)]);
-        std::fprintf(stderr, "pair %d of %d done\n", i + 1, runs);
+            EagerRun(d, places, who, kPages[i % std::size(kPages)]);
+        std::fprintf(stderr, "turn %d of %d done\n", i + 1, runs);
     }
 
-    std::printf("\nMedians of %d interleaved pairs; from input (XTest) to damage on screen (XDamage)\n", runs);
-    std::printf("%-34s %13s %13s %7s   %s\n", "", "roder", "bare twin", "ratio", "goal");
-    Row("welcome -> panel painted", "panel", "ms", 2, "<= 2x bare twin");
-    Row("  the same, pressed at once", "panel-eager", "ms", 2, "<= 2x bare twin");
-    for (const char* page : kPages) {
-        Row(std::string("page ") + page + ": first open", std::string("first/") + page, "ms", 2, "<= 2x bare twin");
-        Row(std::string("page ") + page + ": again", std::string("again/") + page, "ms", 2, "<= 2x bare twin");
+    bool met = true;
+    if (runs > 0) {
+        std::printf(
+            "\nMedians of %d interleaved turns; from input (XTest) to the end of the painting it causes (XDamage)\n",
+            runs);
+        std::printf("%-34s %12s %12s %12s %7s %7s   %s\n", "", "roder", "light twin", "w/ pictures", "/light", "/pict.",
+                    "goal");
+        met &= Row("start -> intro painted", "intro", "ms", 1.1);
+        if (!introOnly) {
+            met &= Row("welcome -> panel painted", "panel", "ms", 1.25);
+            met &= Row("  the same, pressed at once", "panel-eager", "ms", 1.25);
+            for (const char* page : kPages) {
+                met &= Row(std::string("page ") + page + ": first open", std::string("first/") + page, "ms", 1.5);
+                met &= Row(std::string("page ") + page + ": again", std::string("again/") + page, "ms", 1.5);
+            }
+            met &= Row("a page pressed at once, each in turn", "eager", "ms", 1.5);
+            for (const char* name : kWindows) {
+                met &= Row(std::string("window ") + WindowTitle(name) + ": first open", std::string("first/") + name,
+                           "ms", 1.5);
+                met &= Row(std::string("window ") + WindowTitle(name) + ": again", std::string("again/") + name, "ms",
+                           1.5);
+            }
+            met &= Row("resident, all opened", "rss", "MiB", 1.6);
+        }
     }
-    Row("a page pressed at once, each in turn", "eager", "ms", 2, "<= 2x bare twin");
-    for (const char* name : kWindows) {
-        Row(std::string("window ") + WindowTitle(name) + ": first open", std::string("first/") + name, "ms", 2,
-            "<= 2x bare twin");
-        Row(std::string("window ") + WindowTitle(name) + ": again", std::string("again/") + name, "ms", 2,
-            "<= 2x bare twin");
-    }
-    Row("resident, all opened", "rss", "MiB", 1.6, "<= 1.6x bare twin");
     std::fflush(stdout);
 
     if (soak > 0) {
         std::printf("\nSoak: %d opens of each after 50 to warm up; growth in KiB every 100\n", soak);
-        for (const char* who : {"roder", "bare"})
-            Soak(d, description, who, soak);
+        for (const char* who : {"roder", "pictures"})
+            Soak(d, places, who, soak);
+        for (const auto& [key, grown] : Samples())
+            if (key.rfind("soak/", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, "/roder") == 0)
+                met &= !grown.empty() && grown.back() <= 64;
     }
-    std::remove(description.c_str());
-    rmdir(folder);
-    if (display > 0) {
-        kill(display, SIGTERM);
-        waitpid(display, nullptr, 0);
-    }
-    return 0;
+    std::printf("\n%s\n", met ? "every row within its goal" : "some rows MISSED their goal");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    for (const pid_t server : {sound, display})
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    return met ? 0 : 1;
 }

@@ -1,28 +1,34 @@
-// The bare twin of the panel for roder_bench_probe: the same windows at the same sizes, with
+// The bare twins of the panel for roder_bench_probe: the same windows at the same sizes, with
 // the same kinds of controls at the same places, in the same fonts and with the same texts,
 // made of plain Qt widgets from the description that `roder_bench_child --child=describe`
-// wrote. Like the panel, it makes its windows hidden at start and shows the welcome window;
-// its mode button shows the panel, each page button makes a fresh page in the host and
-// deletes the one before, and the same spots of two pages open the separate windows. No
-// pictures, no styling, no file access: what plain Qt costs for the same screens.
+// wrote. Like the panel, it makes its windows hidden at start and shows the intro for three
+// seconds, then the welcome window; its mode button shows the panel, each page button makes a
+// fresh page in the host and deletes the one before, and the same spots of two pages open the
+// separate windows. No styling, no file access: what plain Qt costs for the same screens.
+// With --pictures it also shows the same pictures at the same places, each decoded from its
+// PNG file at start, before the first window shows; without, none.
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "Description.h"
 
@@ -35,10 +41,33 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A decoded picture, drawn as it is.
+class TPicture : public QWidget {
+public:
+    TPicture(const QImage* image, QWidget* parent) : QWidget(parent), m_image(image)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), *m_image); }
+
+private:
+    const QImage* m_image;
+};
+
 class TTwin : public QObject {
 public:
-    explicit TTwin(bench::TDescription d) : m_d(std::move(d))
+    TTwin(bench::TDescription d, bool pictures) : m_d(std::move(d))
     {
+        // The intro's picture is decoded before the intro shows, the others behind it, each
+        // before its window can show.
+        if (pictures) {
+            for (const bench::TPictureDesc& p : m_d.pictures)
+                m_images[p.file]; // the decoding thread fills them in, never adds one
+            Decode(true);
+        }
         for (const bench::TBoxDesc& w : m_d.windows) {
             auto* window = new QWidget;
             window->setWindowTitle(Q(w.title));
@@ -51,11 +80,26 @@ public:
             m_host->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             m_host->setGeometry(m_d.hostX, m_d.hostY, m_d.hostW, m_d.hostH);
         }
-        if (QWidget* welcome = Window("Form1"))
+        QWidget* welcome = Window("Form1");
+        if (QWidget* intro = Window("Form3")) {
+            intro->show();
+            if (pictures)
+                m_decoding = std::thread([this] { Decode(false); });
+            QTimer::singleShot(3000, intro, [this, intro, welcome] {
+                if (m_decoding.joinable())
+                    m_decoding.join();
+                intro->hide();
+                if (welcome)
+                    welcome->show();
+            });
+        } else if (welcome) {
             welcome->show();
+        }
     }
     ~TTwin() override
     {
+        if (m_decoding.joinable())
+            m_decoding.join();
         for (auto& [name, window] : m_windows)
             delete window;
     }
@@ -72,6 +116,14 @@ protected:
     }
 
 private:
+    // The intro's pictures, or all the others.
+    void Decode(bool intro)
+    {
+        for (const bench::TPictureDesc& p : m_d.pictures)
+            if ((p.owner == "Form3") == intro)
+                m_images.at(p.file) = QImage(Q(p.file)).convertToFormat(QImage::Format_RGB32);
+    }
+
     QWidget* Window(const std::string& name) const
     {
         const auto it = m_windows.find(name);
@@ -101,6 +153,13 @@ private:
 
     void Fill(QWidget* owner, const std::string& name)
     {
+        for (const bench::TPictureDesc& p : m_d.pictures) {
+            const auto image = m_images.find(p.file);
+            if (p.owner != name || image == m_images.end())
+                continue;
+            auto* picture = new TPicture(&image->second, owner);
+            picture->setGeometry(p.x, p.y, p.w, p.h);
+        }
         for (const TControlDesc& c : m_d.controls) {
             if (c.owner != name)
                 continue;
@@ -172,6 +231,8 @@ private:
     bench::TDescription m_d;
     std::map<std::string, QWidget*> m_windows;
     std::map<QObject*, std::string> m_opens;
+    std::map<std::string, QImage> m_images; // by file
+    std::thread m_decoding;
     QFrame* m_host = nullptr;
     QPointer<QWidget> m_page;
 };
@@ -183,6 +244,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    TTwin twin(bench::ReadDescription(argv[1]));
+    TTwin twin(bench::ReadDescription(argv[1]), argc > 2 && std::string(argv[2]) == "--pictures");
     return QApplication::exec();
 }

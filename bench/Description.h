@@ -1,7 +1,8 @@
 #pragma once
 // The description of the panel's windows and pages that `roder_bench_child --child=describe`
-// writes: read by the probe, which clicks where the controls are, and by the bare twin, which
-// builds the same windows of plain Qt widgets. Standard library only.
+// writes: read by the probe, which clicks where the controls are, and by the bare twins, which
+// build the same windows of plain Qt widgets (one of them with the same pictures). Standard
+// library only.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,8 +31,16 @@ struct TBoxDesc {
     std::string title;
 };
 
+// A picture or background of a window or page, as a PNG file, and where it lies in its owner.
+struct TPictureDesc {
+    std::string owner;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string file;
+};
+
 struct TDescription {
     std::vector<TBoxDesc> windows, pages;
+    std::vector<TPictureDesc> pictures;
     int hostX = 0, hostY = 0, hostW = 0, hostH = 0; // the page host, in the panel
     std::vector<TControlDesc> controls;
 
@@ -95,6 +104,8 @@ inline TDescription ReadDescription(const std::string& path)
             d.hostY = n(2);
             d.hostW = n(3);
             d.hostH = n(4);
+        } else if (f[0] == "B" && f.size() >= 7) {
+            d.pictures.push_back({f[1], n(2), n(3), n(4), n(5), t(6)});
         } else if (f[0] == "C" && f.size() >= 17) {
             TControlDesc c;
             c.owner = f[1];

@@ -303,20 +303,46 @@ std::string IniSetValue(const std::string& text, const std::string& section, con
 
 TIniFile::TIniFile(std::string path, std::string section) : m_path(std::move(path)), m_section(std::move(section)) {}
 
-std::optional<std::string> TIniFile::ReadString(const std::string& key) const
+std::optional<std::string> TIniSection::ReadString(const std::string& key) const
 {
-    std::string text;
-    if (!platform::FileExists(m_path) || !platform::ReadWholeFile(m_path, text))
-        return std::nullopt;
-    return IniGetValue(text, m_section, key);
+    for (const auto& [name, value] : m_entries) // the first of a name wins
+        if (EqualNoCase(name, key))
+            return value;
+    return std::nullopt;
 }
 
-std::int32_t TIniFile::ReadInt(const std::string& key, std::int32_t defaultValue) const
+std::int32_t TIniSection::ReadInt(const std::string& key, std::int32_t defaultValue) const
 {
     const std::optional<std::string> text = ReadString(key);
     if (!text)
         return defaultValue;
     return ParseIniInt(*text).value_or(defaultValue);
+}
+
+TIniSection TIniFile::ReadSection() const
+{
+    TIniSection section;
+    std::string text;
+    if (!platform::FileExists(m_path) || !platform::ReadWholeFile(m_path, text))
+        return section;
+    const std::vector<TLine> lines = SplitLines(text);
+    const TSectionRange range = FindSection(lines, m_section);
+    if (!range.found)
+        return section;
+    for (std::size_t i = range.first; i < range.last; ++i)
+        if (lines[i].kind == TLineKind::Entry)
+            section.m_entries.emplace_back(lines[i].name, Unquote(lines[i].value));
+    return section;
+}
+
+std::optional<std::string> TIniFile::ReadString(const std::string& key) const
+{
+    return ReadSection().ReadString(key);
+}
+
+std::int32_t TIniFile::ReadInt(const std::string& key, std::int32_t defaultValue) const
+{
+    return ReadSection().ReadInt(key, defaultValue);
 }
 
 void TIniFile::WriteString(const std::string& key, const std::string& value)

@@ -4,8 +4,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace roder {
+
+// A section as the file held it when it was read: any number of keys looked up for one read
+// of the file, by the same rules as TIniFile's reads.
+class TIniSection {
+public:
+    std::optional<std::string> ReadString(const std::string& key) const;
+    std::int32_t ReadInt(const std::string& key, std::int32_t defaultValue) const;
+
+private:
+    friend class TIniFile;
+    std::vector<std::pair<std::string, std::string>> m_entries; // in file order, values unquoted
+};
 
 class TIniFile {
 public:
@@ -13,6 +27,8 @@ public:
 
     const std::string& Path() const { return m_path; }
 
+    // One read of the file for all the section's keys; empty when file or section is missing.
+    TIniSection ReadSection() const;
     // The trimmed, unquoted value text of a key, or nothing when file, section or key is missing.
     std::optional<std::string> ReadString(const std::string& key) const;
     // Integer rule: decimal with sign, "0x"/"$" hex, 32-bit range, else the default.

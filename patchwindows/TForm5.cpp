@@ -96,7 +96,7 @@ TForm5::TForm5(const TPageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Super Secret Settings...shhhh!"));
     resize(kDesignSize);
-    new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), this);
+    new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), this, true);
 
     auto* title = MakeLabel(this, "LMDLabel22", QStringLiteral("Mission Distribution Percentages"), {176, 2}, 27);
     title->setGeometry(176, 2, 428, 36);

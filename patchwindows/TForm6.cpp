@@ -75,7 +75,7 @@ TForm6::TForm6(const TPageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Yep. More Super Secret Stuff"));
     resize(kDesignSize);
-    new TGradientFill(QColor(139, 205, 241), QColor(192, 192, 192), this);
+    new TGradientFill(QColor(139, 205, 241), QColor(192, 192, 192), this, true);
 
     // Frames first, so they lie behind the labels and controls placed over them.
     for (const TGroup& group : Groups) {

@@ -27,6 +27,8 @@ public:
     // a short write code 101. Writing past the end extends the file with zeros.
     void ReadAt(std::uint64_t offset, void* buffer, std::size_t n);
     void WriteAt(std::uint64_t offset, const void* buffer, std::size_t n);
+    // One positioned read of at most n bytes; fewer only where the file ends. The count read.
+    std::size_t ReadUpTo(std::uint64_t offset, void* buffer, std::size_t n);
 
     void Close();
     bool IsOpen() const noexcept;

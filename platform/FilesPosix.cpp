@@ -93,6 +93,16 @@ void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
         throw TInOutError(ioerr::ReadBeyondEnd);
 }
 
+std::size_t TFile::ReadUpTo(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    if (m_fd < 0)
+        throw TInOutError(ioerr::FileNotOpen);
+    const ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
+    if (got < 0)
+        Fail(errno, "");
+    return static_cast<std::size_t>(got);
+}
+
 void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
     if (m_fd < 0)

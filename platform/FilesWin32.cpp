@@ -75,6 +75,22 @@ void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
         throw TInOutError(ioerr::ReadBeyondEnd);
 }
 
+std::size_t TFile::ReadUpTo(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    if (!m_handle)
+        throw TInOutError(ioerr::FileNotOpen);
+    if (n > MAXDWORD)
+        throw TInOutError(ERROR_INVALID_PARAMETER);
+    Seek(m_handle, offset);
+    DWORD got = 0;
+    if (!::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        FailWithLastError();
+    }
+    return got;
+}
+
 void TFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t n)
 {
     if (!m_handle)

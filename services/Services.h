@@ -43,6 +43,8 @@ public:
     virtual void Load(const QString& path) = 0;
     virtual void PlayLooped() = 0; // asynchronous, endless; silent without audio output
     virtual void Stop() = 0;
+    // Gets ready to play, off the UI thread, so that the first play does not wait for it.
+    virtual void Prepare() {}
 };
 
 class IAppExit {

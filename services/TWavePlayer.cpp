@@ -1,10 +1,12 @@
 #include "services/TWavePlayer.h"
 
 #include <pulse/context.h>
+#include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,10 +15,64 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace roder {
 
 namespace {
+
+// The client library's calls, found in it once it is loaded. Named as the library names them,
+// so the code below reads as if linked to it.
+#define RODER_PULSE_CALLS(X)                                                                                           \
+    X(pa_channel_map_init_extend)                                                                                      \
+    X(pa_context_connect)                                                                                              \
+    X(pa_context_disconnect)                                                                                           \
+    X(pa_context_get_state)                                                                                            \
+    X(pa_context_new_with_proplist)                                                                                    \
+    X(pa_context_set_state_callback)                                                                                   \
+    X(pa_context_unref)                                                                                                \
+    X(pa_mainloop_api_once)                                                                                            \
+    X(pa_proplist_free)                                                                                                \
+    X(pa_proplist_new)                                                                                                 \
+    X(pa_proplist_sets)                                                                                                \
+    X(pa_stream_connect_playback)                                                                                      \
+    X(pa_stream_disconnect)                                                                                            \
+    X(pa_stream_get_state)                                                                                             \
+    X(pa_stream_new)                                                                                                   \
+    X(pa_stream_set_state_callback)                                                                                    \
+    X(pa_stream_set_write_callback)                                                                                    \
+    X(pa_stream_unref)                                                                                                 \
+    X(pa_stream_write)                                                                                                 \
+    X(pa_threaded_mainloop_free)                                                                                       \
+    X(pa_threaded_mainloop_get_api)                                                                                    \
+    X(pa_threaded_mainloop_new)                                                                                        \
+    X(pa_threaded_mainloop_set_name)                                                                                   \
+    X(pa_threaded_mainloop_start)                                                                                      \
+    X(pa_usec_to_bytes)
+
+#define RODER_PULSE_POINTER(name) decltype(&::name) name = nullptr;
+RODER_PULSE_CALLS(RODER_PULSE_POINTER)
+#undef RODER_PULSE_POINTER
+
+// Loads the library and finds its calls, once; false when it or one of them is missing.
+bool LoadPulse()
+{
+    static std::once_flag once;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        bool all = true;
+#define RODER_PULSE_FIND(name)                                                                                         \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, #name));                                                    \
+    all = all && name;
+        RODER_PULSE_CALLS(RODER_PULSE_FIND)
+#undef RODER_PULSE_FIND
+        loaded = all; // the library stays for the rest of the run
+    });
+    return loaded;
+}
 
 // How long the end of the player waits for the output to let go of the server. Closing a
 // connection takes no time; only an output stuck in a blocking call of the client library
@@ -80,6 +136,8 @@ class TSoundOutput {
 public:
     static TSoundOutput* Start()
     {
+        if (!LoadPulse())
+            return nullptr;
         auto* output = new TSoundOutput;
         if (!output->Begin()) {
             output->Free();
@@ -222,7 +280,12 @@ private:
 
     void Connect()
     {
-        m_context = pa_context_new(m_api, "Korvane Control Panel");
+        // The samples go through the socket: over shared memory, every block the server held a
+        // little longer than the others kept one more page of the pool in the process for good.
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "yes");
+        m_context = pa_context_new_with_proplist(m_api, "Korvane Control Panel", properties);
+        pa_proplist_free(properties);
         if (!m_context) {
             GiveUp();
             return;
@@ -398,6 +461,11 @@ void TWavePlayer::PlayLooped()
     m_nothingToPlay = !samples || !m_output; // silent
     if (!m_nothingToPlay)
         m_output->Want(TSound{m_data, *samples});
+}
+
+void TWavePlayer::Prepare()
+{
+    std::thread(LoadPulse).detach(); // PlayLooped waits for it, should it come first
 }
 
 void TWavePlayer::Stop()

@@ -1,10 +1,13 @@
 #pragma once
 // The menu sound: the whole wave file is read into memory once, then its samples are played
-// from there in an endless loop through the sound server's client library. All talk with
+// from there in an endless loop through the sound server's client library, which is loaded
+// when first needed (or prepared), not with the program: it and what it pulls in would
+// otherwise hold up the first window. All talk with
 // the server happens on the library's own thread: finding the server and opening a stream
 // can take long or never end (a server that does not answer), and the windows must not wait
 // for it. Without a server or an output, with a file whose samples the server cannot take,
-// or after the server went away, it stays silent; there is no fall-back sound.
+// or after the server went away, or without the library, it stays silent; there is no
+// fall-back sound.
 #include <QByteArray>
 
 #include <memory>
@@ -54,6 +57,7 @@ public:
     void Load(const QString& path) override; // throws TRoderError "Cannot open file <path>"
     void PlayLooped() override;              // returns at once; the output starts on its own thread
     void Stop() override;                    // likewise
+    void Prepare() override;                 // loads the client library on a thread of its own
 
     const QByteArray& Data() const { return m_data; }
     TPlayOutcome Outcome() const;

@@ -104,7 +104,7 @@ TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
     const QImage second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
     EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
     EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
-    EXPECT_EQ(first, CompactPicture(DrawPicture(TPicture::FlyNow)));
+    EXPECT_EQ(first, CompactPicture(DrawPicture(TPicture::FlyNow)).convertToFormat(QImage::Format_RGB32));
 
     const QImage larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
     EXPECT_EQ(larger.size(), QSize(1000, 750));

@@ -266,19 +266,22 @@ TEST(Backgrounds, GradientRunsFromTopLeftToBottomRightAndPicturesFillTheParent)
     EXPECT_GE(qRed(image.pixel(199, 99)), 203);
     EXPECT_LT(qRed(image.pixel(20, 10)), qRed(image.pixel(180, 90)));
     // Painted whole or in part, the gradient follows the size and matches one drawn afresh (a
-    // part may round a level differently where its steps start).
-    for (QSize size : {QSize(200, 100), QSize(260, 120)}) {
-        window.resize(size);
-        QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&fresh);
-        TGradientFill::Fill(painter, fresh.rect(), fill->From(), fill->To());
-        painter.end();
-        EXPECT_EQ(fill->grab().toImage().convertToFormat(fresh.format()), fresh) << size.width();
-        EXPECT_LE(LargestDifference(fill->grab(QRect(30, 20, 50, 40)).toImage(), fresh.copy(30, 20, 50, 40)), 1)
-            << size.width();
-    }
+    // part may round a level differently where its steps start); one kept drawn as well.
+    auto* kept = new TGradientFill(QColor(139, 139, 139), QColor(205, 205, 205), &window, true);
+    for (TGradientFill* gradient : {fill, kept})
+        for (QSize size : {QSize(200, 100), QSize(260, 120), QSize(200, 100)}) {
+            window.resize(size);
+            QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&fresh);
+            TGradientFill::Fill(painter, fresh.rect(), gradient->From(), gradient->To());
+            painter.end();
+            EXPECT_EQ(gradient->grab().toImage().convertToFormat(fresh.format()), fresh) << size.width();
+            EXPECT_LE(LargestDifference(gradient->grab(QRect(30, 20, 50, 40)).toImage(), fresh.copy(30, 20, 50, 40)), 1)
+                << size.width();
+        }
 
     delete fill;
+    delete kept;
     QPixmap red(4, 4);
     red.fill(Qt::red);
     auto* picture = new TBackgroundPicture(red, &window);

@@ -574,7 +574,9 @@ QImage DrawBackground(TPicture kind)
 // Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
 // another size (the splash page beside the intro, pages in the panel's host). The drawn one is
 // let go once only the scaled one is in use, and drawn again should its size be asked for.
-// Kept in 256 colours of their own: a quarter of the memory (the intro's, briefly, at 16 bits).
+// Kept in 256 colours of their own, at 32 bits a pixel: the format the screen takes as it is,
+// where a byte a pixel cost every paint a pass through the colour table (the intro's, shown
+// once and briefly, at 16 bits).
 // Each is held by its lock while it is drawn: the thread drawing ahead and the UI thread
 // never draw the same picture twice, and a page that needs one being drawn waits for it.
 struct TCached {
@@ -752,7 +754,8 @@ QImage SharedPicture(TPicture picture, QSize size)
     // The intro's picture is on the way to the first paint and let go a few seconds later:
     // it is spared the colour search and kept at 16 bits. The others stay for the run.
     auto keep = [picture](const QImage& image) {
-        return picture == TPicture::Intro ? image.convertToFormat(QImage::Format_RGB16) : CompactPicture(image);
+        return picture == TPicture::Intro ? image.convertToFormat(QImage::Format_RGB16)
+                                          : CompactPicture(image).convertToFormat(QImage::Format_RGB32);
     };
     TCached& cached = Cached(picture);
     const std::lock_guard<std::mutex> hold(cached.lock);

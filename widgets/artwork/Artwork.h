@@ -29,8 +29,9 @@ int PictureDraws(TPicture picture);
 // The picture drawn anew, 800 x 600; the same on every run.
 QImage DrawPicture(TPicture picture);
 
-// The picture in 256 colours chosen for it (median cut), a byte a pixel: how shared pictures
-// are kept. Qt draws it as fast as a 16-bit one, and it comes closer to the original.
+// The picture in 256 colours chosen for it (median cut), a byte a pixel: the colours shared
+// pictures are kept in (at 32 bits a pixel, which Qt draws without a pass through the colour
+// table); it comes closer to the original than 16 bits a pixel.
 QImage CompactPicture(const QImage& picture);
 
 // The generator the pictures are drawn with: the same numbers on every platform and library.

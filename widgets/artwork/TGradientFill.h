@@ -1,6 +1,7 @@
 #pragma once
 // Two-colour gradient background of a window, from the top-left corner to the bottom-right.
 #include <QColor>
+#include <QImage>
 
 #include "widgets/artwork/TBackdrop.h"
 
@@ -11,7 +12,9 @@ namespace roder {
 class TGradientFill : public TBackdrop {
     Q_OBJECT
 public:
-    TGradientFill(const QColor& from, const QColor& to, QWidget* parent);
+    // keepDrawn: drawn once at its size and kept, for a window that opens again and again; otherwise
+    // drawn where the window asks at every paint.
+    TGradientFill(const QColor& from, const QColor& to, QWidget* parent, bool keepDrawn = false);
 
     QColor From() const { return m_from; }
     QColor To() const { return m_to; }
@@ -25,6 +28,8 @@ protected:
 private:
     QColor m_from;
     QColor m_to;
+    bool m_keepDrawn;
+    QImage m_drawn;
 };
 
 } // namespace roder

@@ -147,5 +147,32 @@ TEST_P(SaveSweep, UnderEveryFailingCall)
 INSTANTIATE_TEST_SUITE_P(Saves, SaveSweep, ::testing::ValuesIn(kSaves),
                          [](const ::testing::TestParamInfo<TSaveRow>& info) { return std::string(info.param.name); });
 
+// A page's load reads each INI file it shows once, however many of its keys it shows.
+TEST(PageLoad, EachIniFileIsOpenedOnce)
+{
+    const struct {
+        const char* name;
+        const char* ini;
+        std::function<std::unique_ptr<QWidget>(PageFixture&)> open;
+    } rows[] = {
+        {"gameplay", synthetic::SimIniName, ShowPage<Tfgameplay>},
+        {"graphics", synthetic::PanelIniName, ShowPage<TForm4>},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        synthetic::TSyntheticOptions options;
+        options.panelIni = true;
+        PageFixture fixture(test::TMode::SinglePlayer, options);
+        std::size_t opens = 0;
+        {
+            test::faults::TFaultScope scope(fixture.folder.Root());
+            const std::unique_ptr<QWidget> page = row.open(fixture);
+            for (const test::faults::TCallRecord& call : scope.Calls())
+                opens += call.call == test::faults::TCall::Open && call.path == fixture.folder.Path(row.ini);
+        }
+        EXPECT_EQ(opens, 1u);
+    }
+}
+
 } // namespace
 } // namespace roder
