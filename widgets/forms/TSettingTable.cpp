@@ -483,9 +483,10 @@ void TSettingTable::SavePrefs(TPrefsFile& file)
 
 void TSettingTable::LoadIni(const TIniFile& ini) const
 {
+    const TIniSection section = ini.ReadSection(); // one read of the file for every key
     for (const TIniField& field : m_rows->iniWalk)
         if (field.spin)
-            field.spin->SetValue(ini.ReadInt(field.key->name, field.key->IntDefault()));
+            field.spin->SetValue(section.ReadInt(field.key->name, field.key->IntDefault()));
 }
 
 void TSettingTable::SaveIni(TIniFile& ini) const
