@@ -101,6 +101,8 @@ std::string ChangedKeys(const std::string& before, const std::string& after)
 // data and executable files; each INI file replaced (written whole through a temporary, then
 // renamed over it) with the key it changed. The copy of the executable that the program keeps
 // before its first change is left out: no game file.
+// The object data file may be written back in one piece: a write there stands for the 4-byte
+// fields in it whose bytes the save changed, in file order.
 class TWriteRecorder {
 public:
     explicit TWriteRecorder(const std::string& root)
@@ -108,6 +110,7 @@ public:
     {
         for (const char* ini : {synthetic::SimIniName, synthetic::PanelIniName})
             test::faults::Unwatched([&] { m_text[ini] = ReadText(m_folder + ini); });
+        test::faults::Unwatched([&] { m_objDatBefore = ReadText(m_folder + ObjDat); });
         m_scope.AfterEachCall([this](std::size_t index) {
             const test::faults::TCallRecord& call = m_scope.Calls()[index];
             if (call.call != test::faults::TCall::Rename || call.target.compare(0, m_folder.size(), m_folder) != 0)
@@ -124,13 +127,24 @@ public:
     std::vector<std::string> Writes() const
     {
         std::vector<std::string> writes;
+        std::string objDatAfter;
+        test::faults::Unwatched([&] { objDatAfter = ReadText(m_folder + ObjDat); });
+        const auto changed = [&](std::uint64_t field) {
+            return field + 4 <= objDatAfter.size() &&
+                   (field + 4 > m_objDatBefore.size() || objDatAfter.compare(field, 4, m_objDatBefore, field, 4) != 0);
+        };
         const auto& calls = m_scope.Calls();
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const test::faults::TCallRecord& call = calls[i];
             // The folder itself too (synced after a rename).
             const std::string file = call.path.size() > m_folder.size() ? call.path.substr(m_folder.size()) : "";
             const bool gameFile = file.find(".ini") == std::string::npos && file.find(".roder-") == std::string::npos;
-            if ((call.call == test::faults::TCall::Write || call.call == test::faults::TCall::Pwrite) && gameFile)
+            const bool write = call.call == test::faults::TCall::Write || call.call == test::faults::TCall::Pwrite;
+            if (write && file == ObjDat) {
+                for (std::uint64_t field = call.offset / 4 * 4; field < call.offset + call.data.size(); field += 4)
+                    if (changed(field))
+                        writes.push_back(Field(file, field));
+            } else if (write && gameFile)
                 writes.push_back(Field(file, call.offset, call.data.size()));
             else if (const auto replaced = m_replaced.find(i); replaced != m_replaced.end())
                 writes.push_back(replaced->second);
@@ -149,6 +163,7 @@ private:
     test::faults::TFaultScope m_scope;
     std::map<std::string, std::string> m_text; // each INI file as last seen
     std::map<std::size_t, std::string> m_replaced;
+    std::string m_objDatBefore;
 };
 
 struct TOrderRow {
@@ -188,10 +203,14 @@ void KeysAtZero(PageFixture& fixture, const char* ini, const char* section, std:
 
 // Three records: one of the classes below 20, which gets every detail field, and two that
 // count as 20 and above (20 itself, and a type with its high bit set), which get +60 and +64.
+// Their detail fields hold a value no recomputation gives, so that every field written changes.
 std::unique_ptr<QWidget> Graphics(PageFixture& fixture)
 {
-    fixture.WriteFile(ObjDat,
-                      synthetic::ObjDatBytes({{1, 0, 5.5f, 9.0f}, {20, 0, 7.0f, 3.0f}, {0x80000001u, 0, 1, 1}}));
+    std::string objDat = synthetic::ObjDatBytes({{1, 0, 5.5f, 9.0f}, {20, 0, 7.0f, 3.0f}, {0x80000001u, 0, 1, 1}});
+    for (std::size_t record = 100; record < objDat.size(); record += 100)
+        for (std::size_t field = record + 40; field <= record + 64; ++field)
+            objDat[field] = '\x7f';
+    fixture.WriteFile(ObjDat, objDat);
     auto page = ShowPage<TForm4>(fixture);
     KeysAtZero(fixture, synthetic::PanelIniName, "settings", {"aczoom", "fxzoom", "objzoom", "mindist"});
     return page;
