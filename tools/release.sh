@@ -170,6 +170,7 @@ while read -r input; do
 done <<<"$inputs"
 
 # The Debian packages the Linux program needs: those holding the libraries it names, the
+# sound server's client library that it loads when it first plays (libpulse.so.0), the
 # fonts with Arial's widths that it asks for, and xdg-open, through which Launch opens
 # the game.
 packages=$(objdump -p "$linux/roder" | awk '/NEEDED/ {print $2}' | while read -r lib; do
@@ -178,7 +179,7 @@ packages=$(objdump -p "$linux/roder" | awk '/NEEDED/ {print $2}' | while read -r
   dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "/usr$path" ||
     fail "no package holds $path"
 done | cut -d: -f1 | sort -u | grep -vxE 'libc6|libgcc-s1|libstdc\+\+6' | tr '\n' ' ')
-packages="${packages}fonts-liberation xdg-utils"
+packages="${packages}libpulse0 fonts-liberation xdg-utils"
 
 # --- archives ------------------------------------------------------------------------------
 # Fixed names, modes and time stamps; entries sorted; zip without extra fields (owners,
