@@ -173,7 +173,8 @@ done <<<"$inputs"
 # sound server's client library that it loads when it first plays (libpulse.so.0), the
 # fonts with Arial's widths that it asks for, and xdg-open, through which Launch opens
 # the game.
-packages=$(objdump -p "$linux/roder" | awk '/NEEDED/ {print $2}' | while read -r lib; do
+# The dynamic loader, named by a program that reaches into it, is the C library's (libc6).
+packages=$(objdump -p "$linux/roder" | awk '/NEEDED/ && $2 !~ /^ld-linux/ {print $2}' | while read -r lib; do
   path=$(ldd "$linux/roder" | awk -v l="$lib" '$1 == l {print $3}')
   [[ -n $path ]] || fail "ldd does not find $lib"
   dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "/usr$path" ||
