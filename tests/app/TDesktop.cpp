@@ -104,6 +104,9 @@ QProcessEnvironment TDesktop::Environment() const
         environment.insert(QStringLiteral("PULSE_SERVER"),
                            QStringLiteral("unix:") + m_home.filePath(QStringLiteral("run/native")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (m_options.scale != 1)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_options.scale));
     return environment;
 }
 
