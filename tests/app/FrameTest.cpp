@@ -556,26 +556,43 @@ protected:
     TDesktop::TOptions Options() const override { return {true, false, {1920, 1080}, GetParam()}; }
 };
 
-// The columns of a picture that hold ink: a pixel far from its row's background, the colour
-// most of the row has (a title bar's shading runs from top to bottom, a field is plain).
-std::vector<bool> InkColumns(const QImage& image)
+// The pixels of a picture that are ink, row by row: far from the background, the colour most
+// of the picture has, or of each row (a title bar's shading runs from top to bottom).
+enum class TBackground { Plain, ShadedDown };
+std::vector<bool> Ink(const QImage& image, TBackground kind)
 {
-    std::vector<bool> ink(static_cast<std::size_t>(image.width()));
-    for (int y = 0; y < image.height(); ++y) {
+    const auto mostCommon = [&](int top, int bottom) {
         std::map<QRgb, int> counts;
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-        const QRgb background =
-            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    const QRgb plain = kind == TBackground::Plain ? mostCommon(0, image.height()) : 0;
+    std::vector<bool> ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb background = kind == TBackground::Plain ? plain : mostCommon(y, y + 1);
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
-            if (std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
-                    std::abs(qBlue(c) - qBlue(background)) >
-                120)
-                ink[static_cast<std::size_t>(x)] = true;
+            ink.push_back(std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+                              std::abs(qBlue(c) - qBlue(background)) >
+                          120);
         }
     }
     return ink;
+}
+
+// The columns of a title bar that hold some ink.
+std::vector<bool> InkColumns(const QImage& image)
+{
+    const std::vector<bool> ink = Ink(image, TBackground::ShadedDown);
+    const auto width = static_cast<std::size_t>(image.width());
+    std::vector<bool> columns(width);
+    for (std::size_t i = 0; i < ink.size(); ++i)
+        if (ink[i])
+            columns[i % width] = true;
+    return columns;
 }
 
 // How few columns of `shown` differ from `text`'s ink at the best place along it (text's
@@ -670,18 +687,29 @@ TEST_P(TScaleTest, TheEditableListsShowTheirTextsStart)
         const QRect field = OnPage(panel.rect, list);
         texts.push_back(
             field.adjusted(int(3 * scale), field.height() / 4, -int(list.height() * scale), -field.height() / 4));
-        shown.push_back(InkColumns(desktop->Grab(texts.back())));
+        shown.push_back(Ink(desktop->Grab(texts.back()), TBackground::Plain));
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         // The field's own start of its text: Home in it; the text cursor stands at its left edge.
         ASSERT_TRUE(Click(texts[i].center()));
         ASSERT_TRUE(desktop->Input({"key", "Home"}));
         QThread::msleep(300);
-        const std::vector<bool> start = InkColumns(desktop->Grab(texts[i]));
-        int differ = 0;
-        for (std::size_t x = 0; x < start.size(); ++x)
-            differ += shown[i][x] != start[x];
-        EXPECT_LE(differ, int(2 * scale * GetParam()) + 2)
+        const std::vector<bool> start = Ink(desktop->Grab(texts[i]), TBackground::Plain);
+        // Alike but for a pixel or two of sideways shift; a scrolled text is off by whole letters.
+        const int width = texts[i].width();
+        int differ = int(start.size());
+        for (int shift = -2 * int(GetParam()); shift <= 2 * int(GetParam()); ++shift) {
+            int count = 0;
+            for (std::size_t p = 0; p < start.size(); ++p) {
+                const int x = int(p) % width + shift;
+                count += (x >= 0 && x < width && shown[i][p - int(p) % width + std::size_t(x)]) != start[p];
+            }
+            differ = std::min(differ, count);
+        }
+        std::cout << "scale " << GetParam() << ", list at " << lists[i].x() << ", " << lists[i].y() << ": " << differ
+                  << " of " << start.size() << " pixels differ from its start" << std::endl;
+        // The text cursor's line, a pixel or two wide, is all that may differ.
+        EXPECT_LE(differ, texts[i].height() * int(GetParam() + 1))
             << "the list at " << lists[i].x() << ", " << lists[i].y() << " does not show its text's start";
     }
 }
