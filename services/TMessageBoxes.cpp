@@ -1,9 +1,11 @@
 #include "services/TMessageBoxes.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -23,10 +25,30 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event); // fixes the box's size for its text
-        const int frame = frameGeometry().width() - width();
-        const int needed = TMessageBoxes::CaptionWidth(windowTitle()) - std::max(0, frame);
-        if (width() < needed)
-            setFixedWidth(needed);
+        Widen();
+        // The title bar is known once the window manager has framed the box: measured again then.
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == windowHandle())
+            QTimer::singleShot(0, this, [this] { Widen(); });
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    void Widen()
+    {
+        const QRect frame = frameGeometry();
+        const int sides = std::max(0, frame.width() - width());
+        const int needed = TMessageBoxes::CaptionWidth(windowTitle(), geometry().top() - frame.top()) - sides;
+        if (width() >= needed)
+            return;
+        const int grown = needed - width();
+        setFixedWidth(needed);
+        if (isVisible())
+            move(x() - grown / 2, y()); // still centred where it stood
     }
 };
 
@@ -61,10 +83,14 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, co
 
 } // namespace
 
-int TMessageBoxes::CaptionWidth(const QString& caption)
+int TMessageBoxes::CaptionWidth(const QString& caption, int titleBar)
 {
-    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
-    const int bar = std::max(title.height() + 8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // The desktop's title font, bold as window managers draw an active window's caption.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics title(font);
+    const int bar =
+        std::max({title.height() + 8, titleBar, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight)});
     // An icon and three buttons, each about as wide as the bar is high, and some margin.
     return title.horizontalAdvance(caption) + 4 * bar + 24;
 }

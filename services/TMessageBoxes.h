@@ -11,8 +11,9 @@ public:
     void Information(QWidget* parent, const QString& text) override;
 
     // How wide a box must be for the title bar to show the whole caption: its text in the
-    // title font, the icon and the title bar's buttons.
-    static int CaptionWidth(const QString& caption);
+    // desktop's title font, the icon and the title bar's buttons, each about as wide as the
+    // bar is high (titleBar: the window manager's, once it has framed the box; 0 before).
+    static int CaptionWidth(const QString& caption, int titleBar = 0);
 };
 
 } // namespace roder

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMargins>
 #include <QThread>
 
 #include <algorithm>
@@ -103,6 +104,30 @@ public:
         }
         return {};
     }
+    // The window manager's frame around a window: left, right, top (the title bar) and bottom.
+    QMargins FrameExtents(xcb_window_t window) const
+    {
+        const std::vector<std::uint32_t> extents = Values(window, "_NET_FRAME_EXTENTS");
+        return extents.size() < 4 ? QMargins()
+                                  : QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    }
+    // A plain window of this connection's own, as a window manager frames any window.
+    xcb_window_t MakeWindow(const QString& title, QSize size) const
+    {
+        const xcb_window_t window = xcb_generate_id(m_x);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data;
+        const std::uint32_t background = screen->white_pixel;
+        xcb_create_window(m_x, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, std::uint16_t(size.width()),
+                          std::uint16_t(size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL, &background);
+        const QByteArray name = title.toUtf8();
+        for (xcb_atom_t property : {Atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)})
+            xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, window, property, Atom("UTF8_STRING"), 8,
+                                std::uint32_t(name.size()), name.constData());
+        xcb_map_window(m_x, window);
+        xcb_flush(m_x);
+        return window;
+    }
 
 private:
     xcb_atom_t Atom(const char* name) const
@@ -125,9 +150,10 @@ private:
 
 class TFrameTest : public ::testing::Test {
 protected:
+    virtual TDesktop::TOptions Options() const { return {true, false}; }
     void SetUp() override
     {
-        desktop = std::make_unique<TDesktop>(TDesktop::TOptions{true, false});
+        desktop = std::make_unique<TDesktop>(Options());
         ASSERT_TRUE(desktop->Problem().isEmpty()) << desktop->Problem().toStdString();
         view = std::make_unique<TWindowManagerView>(desktop->Environment().value(QStringLiteral("DISPLAY")));
         ASSERT_TRUE(view->Connected());
@@ -203,13 +229,18 @@ protected:
     // Single player chosen on the welcome window; the panel, or id 0.
     TDesktop::TWindow ToThePanel()
     {
-        const TDesktop::TWindow welcome = WaitForWindow(WelcomeSize);
+        const double scale = Options().scale;
+        const TDesktop::TWindow welcome = WaitForWindow((QSizeF(WelcomeSize) * scale).toSize());
         if (welcome.id == 0 ||
             !WaitUntil([&] { return QFile::exists(program->GameFolder() + "/roder.ini"); }, ShowTimeout))
             return {};
-        Click(welcome.rect.topLeft() + QPoint(16 + 108, 300 + 25)); // "QRX Single Player"
+        Click(welcome.rect.topLeft() + (QPointF(16 + 108, 300 + 25) * scale).toPoint()); // "QRX Single Player"
         return WaitForPanel();
     }
+    // Opens the page and the list on it; the open list's highlighted row on the screen, or empty.
+    QRect OpenListOnPage(const QRect& panel, QRectF pageButton, const QRectF& list);
+    // The error box the gunner arc window's failed load raises over the panel, its id or 0.
+    xcb_window_t ErrorBoxOfAFailedLoad(TDesktop::TWindow& panel);
     bool OpenPage(const QRect& panel, QRectF button, const QRectF& pageArea)
     {
         const QImage before = desktop->Grab(OnPage(panel, pageArea));
@@ -340,16 +371,25 @@ void ExpectOverThePanel(const TDesktop& desktop, const TWindowManagerView& view,
         << "active: " << desktop.ActiveWindow() << ", the box " << box;
 }
 
-TEST_F(TFrameTest, TheBoxOfAWindowThatFailsToLoadStandsOverThePanel)
+xcb_window_t TFrameTest::ErrorBoxOfAFailedLoad(TDesktop::TWindow& panel)
 {
     // An executable the window cannot read its table from: the gunner arc window's load fails.
     Start([](const QString& folder) { QFile::resize(folder + "/baron.exe", 1024); });
-    const TDesktop::TWindow panel = ToThePanel();
-    ASSERT_NE(panel.id, 0u) << "no main panel";
-    ASSERT_TRUE(OpenPage(panel.rect, {16, 0, 136, 49}, {540, 226, 150, 22})); // "Gameplay"
+    panel = ToThePanel();
+    if (panel.id == 0 || !OpenPage(panel.rect, {16, 0, 136, 49}, {540, 226, 150, 22})) // "Gameplay"
+        return 0;
     const std::vector<std::uint32_t> before = view->Stacking();
-    ASSERT_TRUE(DoubleClick(OnPage(panel.rect, {540, 226, 40, 20}).center())); // "TG Convergence"
-    ExpectOverThePanel(*desktop, *view, WaitForBox(*view, panel.id, before), panel.id);
+    if (!DoubleClick(OnPage(panel.rect, {540, 226, 40, 20}).center())) // "TG Convergence"
+        return 0;
+    return WaitForBox(*view, panel.id, before);
+}
+
+TEST_F(TFrameTest, TheBoxOfAWindowThatFailsToLoadStandsOverThePanel)
+{
+    TDesktop::TWindow panel;
+    const xcb_window_t box = ErrorBoxOfAFailedLoad(panel);
+    ASSERT_NE(panel.id, 0u) << "no main panel";
+    ExpectOverThePanel(*desktop, *view, box, panel.id);
 }
 
 // ---- The resolution warning, each time the player picks an entry: the chosen one included.
@@ -359,8 +399,8 @@ enum class TPick { MouseOnTheChosenEntry, KeyboardOnTheChosenEntry, KeyboardOnAn
 class TResolutionPickTest : public TFrameTest, public ::testing::WithParamInterface<TPick> {};
 
 // The open list's highlighted row, found on the screen: a blue band some rows high (a focus
-// frame's lines are thinner); its centre.
-QPoint HighlightedRow(const TDesktop& desktop, const QRect& area)
+// frame's lines are thinner); its place on the screen, or an empty rectangle.
+QRect HighlightedBand(const TDesktop& desktop, const QRect& area)
 {
     const QImage image = desktop.Grab(area);
     int runTop = -1, left = image.width(), right = -1;
@@ -381,7 +421,7 @@ QPoint HighlightedRow(const TDesktop& desktop, const QRect& area)
             right = std::max(right, rowRight);
         } else if (runTop >= 0) {
             if (y - runTop >= 8)
-                return area.topLeft() + QPoint((left + right) / 2, (runTop + y - 1) / 2);
+                return QRect(area.left() + left, area.top() + runTop, right - left + 1, y - runTop);
             runTop = -1;
             left = image.width();
             right = -1;
@@ -390,22 +430,28 @@ QPoint HighlightedRow(const TDesktop& desktop, const QRect& area)
     return {};
 }
 
+QRect TFrameTest::OpenListOnPage(const QRect& panel, QRectF pageButton, const QRectF& list)
+{
+    QRect row;
+    if (OpenPage(panel, pageButton, list) && Click(OnPage(panel, list).center()))
+        WaitUntil(
+            [&] {
+                return !(row = HighlightedBand(*desktop, OnPage(panel, {0, 0, 800, 600}))).isEmpty();
+            },
+            ShowTimeout);
+    return row;
+}
+
 TEST_P(TResolutionPickTest, ShowsTheWarningOverThePanel)
 {
     Start();
     const TDesktop::TWindow panel = ToThePanel();
     ASSERT_NE(panel.id, 0u) << "no main panel";
-    const QRectF list(296, 74, 177, 26);                        // "Game Resolution"
-    ASSERT_TRUE(OpenPage(panel.rect, {160, 0, 137, 49}, list)); // "Graphics"
     const std::vector<std::uint32_t> before = view->Stacking();
-    ASSERT_TRUE(Click(OnPage(panel.rect, list).center())); // opens the list
-    QPoint row;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return !(row = HighlightedRow(*desktop, OnPage(panel.rect, {0, 0, 800, 600}))).isNull();
-        },
-        ShowTimeout))
-        << "the list did not open";
+    // "Game Resolution" on the "Graphics" page.
+    const QRect band = OpenListOnPage(panel.rect, {160, 0, 137, 49}, {296, 74, 177, 26});
+    ASSERT_FALSE(band.isEmpty()) << "the list did not open";
+    const QPoint row = band.center();
     switch (GetParam()) {
     case TPick::MouseOnTheChosenEntry:
         // Along the row, as a hand moves: the open list takes no release where it was opened.
@@ -501,6 +547,195 @@ TEST_F(TFrameTest, TheWelcomeTextFitsItsFieldWithoutScrolling)
     EXPECT_LT(version.right - version.left, memo.width() / 2) << "the last line is not the version's";
     EXPECT_LE(version.bottom - version.top, greeting.bottom - greeting.top + 2) << "more than one line";
     EXPECT_LT(version.bottom, memo.height() - 2) << "the version line is cut at the field's end";
+}
+
+// ---- Nothing cut on a 1920 x 1080 screen, at 100 % and at 200 % (Qt's scale, as a player sets it).
+
+class TScaleTest : public TFrameTest, public ::testing::WithParamInterface<double> {
+protected:
+    TDesktop::TOptions Options() const override { return {true, false, {1920, 1080}, GetParam()}; }
+};
+
+// The pixels of a picture that are ink, row by row: far from the background, the colour most
+// of the picture has, or of each row (a title bar's shading runs from top to bottom).
+enum class TBackground { Plain, ShadedDown };
+std::vector<bool> Ink(const QImage& image, TBackground kind)
+{
+    const auto mostCommon = [&](int top, int bottom) {
+        std::map<QRgb, int> counts;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    const QRgb plain = kind == TBackground::Plain ? mostCommon(0, image.height()) : 0;
+    std::vector<bool> ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb background = kind == TBackground::Plain ? plain : mostCommon(y, y + 1);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            ink.push_back(std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+                              std::abs(qBlue(c) - qBlue(background)) >
+                          120);
+        }
+    }
+    return ink;
+}
+
+// The columns of a title bar that hold some ink.
+std::vector<bool> InkColumns(const QImage& image)
+{
+    const std::vector<bool> ink = Ink(image, TBackground::ShadedDown);
+    const auto width = static_cast<std::size_t>(image.width());
+    std::vector<bool> columns(width);
+    for (std::size_t i = 0; i < ink.size(); ++i)
+        if (ink[i])
+            columns[i % width] = true;
+    return columns;
+}
+
+// How few columns of `shown` differ from `text`'s ink at the best place along it (text's
+// size when it does not fit).
+int Mismatch(const std::vector<bool>& shown, const std::vector<bool>& text)
+{
+    int best = int(text.size());
+    for (std::size_t at = 0; at + text.size() <= shown.size(); ++at) {
+        int differ = 0;
+        for (std::size_t x = 0; x < text.size(); ++x)
+            differ += shown[at + x] != text[x];
+        best = std::min(best, differ);
+    }
+    return best;
+}
+
+// The title bar the window manager drew over a window, grabbed from the screen, its top and
+// bottom lines left out.
+QImage TitleBar(const TDesktop& desktop, const TWindowManagerView& view, const TDesktop::TWindow& window)
+{
+    const QMargins frame = view.FrameExtents(window.id);
+    if (frame.top() < 8)
+        return {};
+    return desktop.Grab(QRect(window.rect.left() - frame.left(), window.rect.top() - frame.top() + 2,
+                              window.rect.width() + frame.left() + frame.right(), frame.top() - 4));
+}
+
+TEST_P(TScaleTest, TheErrorBoxShowsItsWholeCaption)
+{
+    TDesktop::TWindow panel;
+    const xcb_window_t boxId = ErrorBoxOfAFailedLoad(panel);
+    ASSERT_NE(boxId, 0u) << "no error box";
+    ASSERT_TRUE(WaitUntil([&] { return desktop->ActiveWindow() == boxId; }, ShowTimeout));
+    TDesktop::TWindow box;
+    QImage boxBar;
+    // The box as it stands once it is framed and drawn: two grabs alike in a row.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const TDesktop::TWindow& window : desktop->Windows(Title))
+                if (window.id == boxId)
+                    box = window;
+            const QImage previous = boxBar;
+            QThread::msleep(200);
+            boxBar = TitleBar(*desktop, *view, box);
+            return !boxBar.isNull() && boxBar == previous;
+        },
+        ShowTimeout))
+        << "the box has no title bar";
+
+    // The caption as the window manager draws it whole: over a window far wider than the text.
+    const xcb_window_t wide = view->MakeWindow(Title, {1200, 100});
+    ASSERT_TRUE(WaitUntil([&] { return desktop->ActiveWindow() == wide; }, ShowTimeout));
+    QImage wideBar;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QImage previous = wideBar;
+            QThread::msleep(200);
+            const std::vector<TDesktop::TWindow> shown = desktop->Windows(Title);
+            const auto it = std::find_if(shown.begin(), shown.end(), [&](auto& w) { return w.id == wide; });
+            wideBar = it == shown.end() ? QImage() : TitleBar(*desktop, *view, *it);
+            return !wideBar.isNull() && wideBar == previous;
+        },
+        ShowTimeout));
+    // The text stands in the bar's middle, away from the icon and the buttons at its ends.
+    const std::vector<bool> wideInk = InkColumns(wideBar);
+    const auto middle = wideInk.begin() + wideInk.size() / 5, end = wideInk.begin() + wideInk.size() * 4 / 5;
+    const auto first = std::find(middle, end, true);
+    const auto last = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(first), true).base();
+    ASSERT_GT(last - first, 40) << "no caption over the wide window";
+    const std::vector<bool> caption(first, last);
+
+    const int differ = Mismatch(InkColumns(boxBar), caption);
+    std::cout << "scale " << GetParam() << ": box " << box.rect.width() << " x " << box.rect.height() << ", title bar "
+              << boxBar.width() << " wide, caption " << caption.size() << " wide, " << differ << " columns differ"
+              << std::endl;
+    EXPECT_LE(differ, 3) << "the caption is cut: the box is " << boxBar.width() << " wide with its frame, the caption "
+                         << caption.size();
+}
+
+TEST_P(TScaleTest, TheEditableListsShowTheirTextsStart)
+{
+    Start();
+    const TDesktop::TWindow panel = ToThePanel();
+    ASSERT_NE(panel.id, 0u) << "no main panel";
+    ASSERT_TRUE(OpenPage(panel.rect, {16, 0, 136, 49}, {540, 226, 150, 22})); // "Gameplay"
+    const double scale = panel.rect.width() / PanelDesign.width();
+    // Their texts, without the frame and the arrow, as the page shows them.
+    const QRectF lists[] = {{376, 504, 137, 26}, {408, 544, 113, 26}}; // "Flight Model", "Force Feedback"
+    std::vector<QRect> texts;
+    std::vector<std::vector<bool>> shown;
+    for (const QRectF& list : lists) {
+        const QRect field = OnPage(panel.rect, list);
+        texts.push_back(
+            field.adjusted(int(3 * scale), field.height() / 4, -int(list.height() * scale), -field.height() / 4));
+        shown.push_back(Ink(desktop->Grab(texts.back()), TBackground::Plain));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        // The field's own start of its text: Home in it; the text cursor stands at its left edge.
+        ASSERT_TRUE(Click(texts[i].center()));
+        ASSERT_TRUE(desktop->Input({"key", "Home"}));
+        QThread::msleep(300);
+        const std::vector<bool> start = Ink(desktop->Grab(texts[i]), TBackground::Plain);
+        // Alike but for a pixel or two of sideways shift; a scrolled text is off by whole letters.
+        const int width = texts[i].width();
+        int differ = int(start.size());
+        for (int shift = -2 * int(GetParam()); shift <= 2 * int(GetParam()); ++shift) {
+            int count = 0;
+            for (std::size_t p = 0; p < start.size(); ++p) {
+                const int x = int(p) % width + shift;
+                count += (x >= 0 && x < width && shown[i][p - int(p) % width + std::size_t(x)]) != start[p];
+            }
+            differ = std::min(differ, count);
+        }
+        std::cout << "scale " << GetParam() << ", list at " << lists[i].x() << ", " << lists[i].y() << ": " << differ
+                  << " of " << start.size() << " pixels differ from its start" << std::endl;
+        // The text cursor's line, a pixel or two wide, is all that may differ.
+        EXPECT_LE(differ, texts[i].height() * int(GetParam() + 1))
+            << "the list at " << lists[i].x() << ", " << lists[i].y() << " does not show its text's start";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TScaleTest, ::testing::Values(1.0, 2.0),
+                         [](const auto& info) { return info.param == 1.0 ? "At100Percent" : "At200Percent"; });
+
+// On a large screen the panel stands a little over its design size, its page and fonts with it.
+class TLargeScreenTest : public TFrameTest {
+protected:
+    TDesktop::TOptions Options() const override { return {true, false, {1920, 1080}}; }
+};
+
+TEST_F(TLargeScreenTest, TheFlyNowListsHaveRowsOf18DesignPixels)
+{
+    Start();
+    const TDesktop::TWindow panel = ToThePanel();
+    ASSERT_NE(panel.id, 0u) << "no main panel";
+    // "Player Plane" on the "Fly Now" page.
+    const QRect row = OpenListOnPage(panel.rect, {304, 0, 137, 49}, {24, 96, 165, 26});
+    ASSERT_FALSE(row.isEmpty()) << "the list did not open";
+    // The page is drawn at the panel's size on the screen: 18 design pixels at that scale.
+    const double expected = 18 * panel.rect.width() / PanelDesign.width();
+    std::cout << "panel " << panel.rect.width() << " wide, row " << row.height() << " high, " << expected << " expected"
+              << std::endl;
+    EXPECT_NEAR(row.height(), expected, 1.5);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -104,6 +105,9 @@ QProcessEnvironment TDesktop::Environment() const
         environment.insert(QStringLiteral("PULSE_SERVER"),
                            QStringLiteral("unix:") + m_home.filePath(QStringLiteral("run/native")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (m_options.scale != 1)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_options.scale));
     return environment;
 }
 
@@ -140,6 +144,27 @@ bool TDesktop::StartServer()
 
 bool TDesktop::StartWindowManager()
 {
+    if (m_options.scale != 1) {
+        // A player who scales the desktop scales the window manager's fonts with it.
+        QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+        if (!system.open(QIODevice::ReadOnly)) {
+            m_problem = QStringLiteral("openbox's rc.xml is missing");
+            return false;
+        }
+        QString config = QString::fromUtf8(system.readAll());
+        const QRegularExpression size(QStringLiteral("<size>(\\d+)</size>"));
+        for (auto match = size.match(config); match.hasMatch(); match = size.match(config, match.capturedEnd())) {
+            const QString scaled =
+                QStringLiteral("<size>%1</size>").arg(qRound(match.captured(1).toInt() * m_options.scale));
+            config.replace(match.capturedStart(), match.capturedLength(), scaled);
+        }
+        QDir(m_home.path()).mkpath(QStringLiteral("config/openbox"));
+        QFile own(m_home.filePath(QStringLiteral("config/openbox/rc.xml")));
+        if (!own.open(QIODevice::WriteOnly) || own.write(config.toUtf8()) < 0) {
+            m_problem = QStringLiteral("no openbox configuration written");
+            return false;
+        }
+    }
     m_windowManager.setProcessEnvironment(Environment());
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());

@@ -28,6 +28,8 @@ public:
         bool windowManager = false;
         bool soundServer = true;
         QSize screen{1024, 768};
+        // The scale a player sets: for Qt programs (QT_SCALE_FACTOR) and openbox's fonts; 1: none.
+        double scale = 1;
     };
     explicit TDesktop(TOptions options);
     ~TDesktop();
