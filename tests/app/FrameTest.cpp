@@ -371,6 +371,26 @@ void ExpectOverThePanel(const TDesktop& desktop, const TWindowManagerView& view,
         << "active: " << desktop.ActiveWindow() << ", the box " << box;
 }
 
+// A box drawn: its face, text and button, not the black of a window never painted.
+void ExpectDrawn(const TDesktop& desktop, xcb_window_t box)
+{
+    QRect face;
+    for (const TDesktop::TWindow& window : desktop.Windows(QStringLiteral("Korvane Control Panel")))
+        if (window.id == box)
+            face = window.rect;
+    ASSERT_FALSE(face.isEmpty()) << "the box is not on the screen";
+    const auto blackShare = [&] {
+        const QImage image = desktop.Grab(face);
+        int black = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                black += qGray(image.pixel(x, y)) < 16 ? 1 : 0;
+        return double(black) / std::max(1, image.width() * image.height());
+    };
+    EXPECT_TRUE(WaitUntil([&] { return blackShare() < 0.5; }, 2000))
+        << "the box is " << int(blackShare() * 100) << " % black";
+}
+
 xcb_window_t TFrameTest::ErrorBoxOfAFailedLoad(TDesktop::TWindow& panel)
 {
     // An executable the window cannot read its table from: the gunner arc window's load fails.
@@ -390,6 +410,8 @@ TEST_F(TFrameTest, TheBoxOfAWindowThatFailsToLoadStandsOverThePanel)
     const xcb_window_t box = ErrorBoxOfAFailedLoad(panel);
     ASSERT_NE(panel.id, 0u) << "no main panel";
     ExpectOverThePanel(*desktop, *view, box, panel.id);
+
+    ExpectDrawn(*desktop, box);
 }
 
 // ---- The resolution warning, each time the player picks an entry: the chosen one included.
@@ -626,6 +648,7 @@ TEST_P(TScaleTest, TheErrorBoxShowsItsWholeCaption)
     const xcb_window_t boxId = ErrorBoxOfAFailedLoad(panel);
     ASSERT_NE(boxId, 0u) << "no error box";
     ASSERT_TRUE(WaitUntil([&] { return desktop->ActiveWindow() == boxId; }, ShowTimeout));
+    ExpectDrawn(*desktop, boxId);
     TDesktop::TWindow box;
     QImage boxBar;
     // The box as it stands once it is framed and drawn: two grabs alike in a row.
