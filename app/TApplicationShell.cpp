@@ -10,15 +10,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
-#include <memory>
 
 namespace roder {
 
