@@ -105,7 +105,7 @@ TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
     const QImage first = cache.Picture(TPicture::FlyNow, QSize(800, 600));
     const QImage second = cache.Picture(TPicture::FlyNow, QSize(800, 600));
     EXPECT_EQ(cache.Draws(TPicture::FlyNow), 1);
-    EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());  // one picture in memory
     EXPECT_EQ(first.format(), QImage::Format_RGB32); // drawn without a pass through a colour table
     EXPECT_EQ(first, CompactPicture(DrawPicture(TPicture::FlyNow)).convertToFormat(QImage::Format_RGB32));
 
