@@ -2,23 +2,19 @@
 
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "app/TPaintAhead.h"
 #include "app/Tsplash.h"
-#include "widgets/artwork/Artwork.h"
-#include "widgets/artwork/TBackdrop.h"
 #include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TAppStyle.h"
 #include "widgets/layout/TPageHost.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
-#include <memory>
 
 namespace roder {
 
@@ -58,87 +54,6 @@ private:
     std::function<void()> m_then;
 };
 
-// While the player reads the welcome window, a page of each kind the panel can open is made
-// and painted off screen, and thrown away: what the first page of a kind would pay on top of
-// the next (its captions drawn, the glyphs of its fonts, its controls' first polish) is paid
-// before the player presses. The work goes in pieces of a few milliseconds, one per turn of
-// the event loop, so that a click waits for no more than one piece, and it stands aside for a
-// while after each press of a key or button, so that what the press asked for is served
-// first. The pages are never shown, so nothing is read from the game files; their pictures
-// are drawn elsewhere.
-class TPaintAhead : public QObject {
-public:
-    TPaintAhead(QWidget* host, const TPageContext& context, std::vector<TWindowFactories::TPageMaker> pages)
-        : QObject(host), m_host(host), m_context(context), m_pages(std::move(pages))
-    {
-        std::reverse(m_pages.begin(), m_pages.end());
-        qApp->installEventFilter(this);
-        Next(); // stands aside at first too: the player may be quick on the welcome window
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
-            m_lastInput = Clock::now();
-        return false;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr auto Piece = std::chrono::milliseconds(2);
-    static constexpr auto StandAside = std::chrono::milliseconds(300);
-
-    void Next()
-    {
-        const auto wait = std::max(Clock::duration::zero(), m_lastInput + StandAside - Clock::now());
-        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), this, [this] {
-            if (Clock::now() < m_lastInput + StandAside)
-                return Next();
-            Step();
-            if (m_page || !m_pages.empty())
-                Next();
-            else
-                deleteLater();
-        });
-    }
-    void Step()
-    {
-        if (!m_page) {
-            const TWindowFactories::TPageMaker make = m_pages.back();
-            m_pages.pop_back();
-            if (!make)
-                return;
-            m_page.reset(make(m_context));
-            m_page->setParent(m_host, Qt::Widget); // hidden, with the host's fonts and colours
-            for (QWidget* child : m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (!qobject_cast<TBackdrop*>(child))
-                    m_controls.emplace_back(child);
-            const qreal ratio = m_host->devicePixelRatioF();
-            m_canvas = QImage((QSizeF(m_page->size()) * ratio).toSize(), QImage::Format_RGB32);
-            m_canvas.setDevicePixelRatio(ratio);
-            return;
-        }
-        const auto end = Clock::now() + Piece;
-        while (!m_controls.empty() && Clock::now() < end) {
-            if (QWidget* control = m_controls.back())
-                control->render(&m_canvas, control->pos());
-            m_controls.pop_back();
-        }
-        if (m_controls.empty())
-            m_page.reset();
-    }
-
-    QWidget* m_host;
-    const TPageContext& m_context;
-    std::vector<TWindowFactories::TPageMaker> m_pages; // the next last
-    std::unique_ptr<QWidget> m_page;
-    std::vector<QPointer<QWidget>> m_controls; // of m_page, not painted yet, the next last
-    QImage m_canvas;
-    Clock::time_point m_lastInput = Clock::now();
-};
-
 } // namespace
 
 template <typename TWindow> TWindow* TApplicationShell::Keep(TWindow* window)
@@ -164,14 +79,17 @@ TApplicationShell::TApplicationShell(std::string gameFolder, TServices services,
     m_context.install = &m_install;
     m_context.services = &m_services;
     m_context.pageHostSize = &m_pageHostSize;
+    m_context.caches = &m_caches;
+    if (auto* style = dynamic_cast<TAppStyle*>(QApplication::style()))
+        style->UseCaches(&m_caches.controls);
 
     if (start == TStart::IntroFirst) {
         // Drawn on another thread while the intro's window is made and mapped: its first
         // paint finds the picture ready, or waits for the rest of it.
         const QSize pixels = (QSizeF(TForm3::DesignClientSize) * qApp->devicePixelRatio()).toSize();
-        DrawPicturesAhead({{TPicture::Intro, pixels}});
+        m_caches.pictures.DrawAhead({{TPicture::Intro, pixels}});
     }
-    m_intro = Keep(new TForm3(m_services, introInterval));
+    m_intro = Keep(new TForm3(m_services, introInterval, &m_caches.pictures));
     if (start == TStart::IntroFirst) {
         m_intro->Open();
         new TAfterFirstPaint(m_intro, 200, [this] { MakeTheOtherWindows(); });
@@ -185,7 +103,7 @@ void TApplicationShell::MakeTheOtherWindows()
     m_services.wavePlayer->Prepare(); // the welcome window starts the menu sound
     m_welcome = Keep(new TForm1(m_install, m_services, m_gameFolder));
     MakeAndLetGo(m_factories.graphics(m_context));
-    auto* splash = Keep(new Tsplash);
+    auto* splash = Keep(new Tsplash(&m_caches.pictures));
 
     // Every press of a page button makes a fresh page with the context as it stands then.
     TForm2::TPages pages;
@@ -225,7 +143,7 @@ void TApplicationShell::DrawPicturesAheadOfUse()
                                                      {TPicture::Sound, device(host)}};
     if (auto* map = m_context.mapIconWindow ? m_context.mapIconWindow->findChild<TBackgroundPicture*>() : nullptr)
         pictures.emplace_back(TPicture::MapIcons, device(map->size()));
-    DrawPicturesAhead(std::move(pictures));
+    m_caches.pictures.DrawAhead(std::move(pictures));
 }
 
 TApplicationShell::~TApplicationShell()
@@ -233,6 +151,8 @@ TApplicationShell::~TApplicationShell()
     // Last made, first gone; the splash page goes with the panel's page host.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
         delete it->data();
+    if (auto* style = dynamic_cast<TAppStyle*>(QApplication::style()))
+        style->UseCaches(nullptr);
 }
 
 void TApplicationShell::Start()

@@ -17,7 +17,7 @@
 #include "app/TWindowFactories.h"
 #include "gamefiles/TInstallContext.h"
 #include "widgets/forms/TPageContext.h"
-#include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TDrawingCaches.h"
 #include "services/Services.h"
 
 namespace roder {
@@ -57,6 +57,8 @@ public:
     const QSize& PageHostSize() const { return m_pageHostSize; }
     const TPageContext& PageContext() const { return m_context; }
     const TServices& Services() const { return m_services; }
+    // What this run keeps drawn; Clear() it for a first open again.
+    TDrawingCaches& Caches() { return m_caches; }
 
 private:
     template <typename TWindow> TWindow* Keep(TWindow* window);
@@ -64,6 +66,7 @@ private:
     void MakeTheOtherWindows();
     void DrawPicturesAheadOfUse();
 
+    TDrawingCaches m_caches; // first made, last gone: the windows draw from it
     TInstallContext m_install;
     TServices m_services;
     QSize m_pageHostSize{0, 0};

@@ -3,18 +3,17 @@
 #include <QTimer>
 
 #include "services/AppTitle.h"
-#include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
 
 namespace roder {
 
-TForm3::TForm3(const TServices& services, int interval, QWidget* parent)
+TForm3::TForm3(const TServices& services, int interval, TPictureCache* pictures, QWidget* parent)
     : TTopLevelWindow(services, TWindowBorder::FixedNoButtons, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ApplicationTitle());
     setFixedSize(DesignClientSize);
-    auto* picture = new TBackgroundPicture(TPicture::Intro, this);
+    auto* picture = new TBackgroundPicture(TPicture::Intro, pictures, this);
     picture->setObjectName(QStringLiteral("Image1"));
 
     m_timer1 = new QTimer(this);

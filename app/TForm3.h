@@ -3,6 +3,7 @@
 // Timer1 runs from creation and acts once.
 #include <QPointer>
 
+#include "widgets/artwork/TPictureCache.h"
 #include "widgets/controls/DesignSize.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
@@ -16,7 +17,9 @@ public:
     static constexpr QSize DesignClientSize = kDesignSize;
     static constexpr int IntroInterval = 3000; // ms
 
-    explicit TForm3(const TServices& services, int interval = IntroInterval, QWidget* parent = nullptr);
+    // pictures: where the intro's picture is kept (none: drawn for this window).
+    explicit TForm3(const TServices& services, int interval = IntroInterval, TPictureCache* pictures = nullptr,
+                    QWidget* parent = nullptr);
 
     // The window that follows; made after the intro, so given afterwards.
     void SetWelcome(TTopLevelWindow* welcome);

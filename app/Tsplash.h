@@ -2,6 +2,7 @@
 // The splash page: the intro picture, filling the page; the first page of the page host.
 #include <QWidget>
 
+#include "widgets/artwork/TPictureCache.h"
 #include "widgets/controls/DesignSize.h"
 
 namespace roder {
@@ -11,8 +12,12 @@ class Tsplash : public QWidget {
 public:
     static constexpr QSize DesignSize = kDesignSize;
 
-    explicit Tsplash(QWidget* parent = nullptr);
+    // pictures: where the intro's picture is kept (none: drawn for this page).
+    explicit Tsplash(TPictureCache* pictures, QWidget* parent = nullptr);
     ~Tsplash() override;
+
+private:
+    TPictureCache* m_pictures;
 };
 
 } // namespace roder

@@ -358,9 +358,18 @@ int ChildPages(const char* key)
     const double first = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
     const double plain = TimeToPainted(panel, "plainPage", openPlain);
     const double again = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
+    // What each drawing cache saves: the page opened again with one of them cleared, then all.
+    roder::TDrawingCaches& caches = run.shell->Caches();
+    caches.controls.Clear();
+    const double noCaptions = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
+    caches.pictures.Clear();
+    const double noPicture = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
+    caches.Clear();
+    const double cold = TimeToPainted(panel, kind->objectName, [&] { button->click(); });
     for (QWidget* p : plains)
         host->Remove(p);
     std::printf("first_ms=%.3f\nagain_ms=%.3f\nplain_ms=%.3f\ncontrols=%zu\n", first, again, plain, controls.size());
+    std::printf("no_captions_ms=%.3f\nno_picture_ms=%.3f\ncold_ms=%.3f\n", noCaptions, noPicture, cold);
     return 0;
 }
 

@@ -160,6 +160,7 @@ void BM_PageOpen(benchmark::State& state, const char* key)
         Record(state, std::string("page_first/") + key, v.at("first_ms"), v.at("first_ms") / 1000);
         Samples()[std::string("page_again/") + key].push_back(v.at("again_ms"));
         Samples()[std::string("page_plain/") + key].push_back(v.at("plain_ms"));
+        Samples()[std::string("page_cold/") + key].push_back(v.at("cold_ms"));
         state.counters["again_ms"] = v.at("again_ms");
         state.counters["plain_ms"] = v.at("plain_ms");
         state.counters["controls"] = v.at("controls");
@@ -226,6 +227,8 @@ void PrintSummary()
             "<= 2x plain page, <= 10 ms");
         Row(("page " + key + ": opened again").c_str(), Median("page_again/" + key), Median("page_plain/" + key), "ms",
             "<= 2x plain page, <= 10 ms");
+        Row(("page " + key + ": caches cleared").c_str(), Median("page_cold/" + key), Median("page_again/" + key), "ms",
+            "(opened again, caches kept)");
     }
     Row("resident, all opened", Median("rss/roder"), Median("rss/bare"), "MiB", "(bare window; goal: the probe's)");
     Row("resident, windows open together", Median("rss/roder-all-open"), Median("rss/bare-all-open"), "MiB",

@@ -107,12 +107,12 @@ TForm4::TForm4(const TPageContext& context, QWidget* parent) : TPage(*context.se
     Connect(LMDButton1, &TButton::clicked, &TForm4::LMDButton1Click);
 
     SetReadingOrder(this, {kLeftColumn, kMiddleColumn, kRightColumn});
-    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
+    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize(), context.Captions());
 }
 
 void TForm4::MakeControls()
 {
-    auto* background = new TBackgroundPicture(TPicture::Graphics, this);
+    auto* background = new TBackgroundPicture(TPicture::Graphics, m_context.Pictures(), this);
     background->setObjectName(QStringLiteral("Image1"));
 
     TLabel* title =

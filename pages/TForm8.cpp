@@ -33,7 +33,7 @@ TForm8::TForm8(const TPageContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Form8"));
-    new TBackgroundPicture(TPicture::MapIcons, this);
+    new TBackgroundPicture(TPicture::MapIcons, m_context.Pictures(), this);
     MakeLabel(this, "LMDLabel22", QStringLiteral("Map Icon Settings"), {272, 10}, 27);
 
     // Box k (from 0) holds bit k of the mask; bits 12 to 15 have no box, they are the game's

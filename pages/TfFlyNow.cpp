@@ -107,12 +107,12 @@ TfFlyNow::TfFlyNow(const TPageContext& context, QWidget* parent) : TPage(*contex
     setObjectName(QStringLiteral("fFlyNow"));
     MakeControls();
     SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
-    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
+    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize(), context.Captions());
 }
 
 void TfFlyNow::MakeControls()
 {
-    new TBackgroundPicture(TPicture::FlyNow, this);
+    new TBackgroundPicture(TPicture::FlyNow, m_context.Pictures(), this);
     SetTextColor(MakeLabel(this, "LMDLabel1", QStringLiteral("Fly Now Settings"), {288, 0}, 27), Qt::black);
 
     // Loaded and saved in this order. The random flags follow the codes saved just before

@@ -60,12 +60,12 @@ TfMusic::TfMusic(const TPageContext& context, QWidget* parent) : TPage(*context.
     Connect(PaintBox1, &TPaintBox::doubleClicked, &TfMusic::PaintBox1DblClick);
 
     SetReadingOrder(this, {{0, 0, 400, 600}, {400, 0, 400, 600}});
-    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
+    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize(), context.Captions());
 }
 
 void TfMusic::MakeControls()
 {
-    auto* background = new TBackgroundPicture(TPicture::Sound, this);
+    auto* background = new TBackgroundPicture(TPicture::Sound, m_context.Pictures(), this);
     background->setObjectName(QStringLiteral("Image1"));
 
     TLabel* title =

@@ -36,12 +36,12 @@ Tfgameplay::Tfgameplay(const TPageContext& context, QWidget* parent)
     MakeControls();
     // Three columns: switches and percentages, the two lists, the gunner values.
     SetReadingOrder(this, {{0, 0, 230, 600}, {230, 0, 330, 600}, {560, 0, 240, 600}});
-    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize());
+    PrepareLayout(context.pageHostSize ? *context.pageHostSize : QSize(), context.Captions());
 }
 
 void Tfgameplay::MakeControls()
 {
-    new TBackgroundPicture(TPicture::Gameplay, this);
+    new TBackgroundPicture(TPicture::Gameplay, m_context.Pictures(), this);
     MakeLabel(this, "LMDLabel1", QStringLiteral("Gameplay Settings"), {288, 0}, 27);
 
     // The preferences fields in the order of the load (80 and the flight model are saved first),

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -38,11 +37,11 @@ struct RealShell {
     std::unique_ptr<TApplicationShell> shell;
 };
 
-std::array<int, PictureCount> PictureDrawsNow()
+std::array<int, PictureCount> PictureDrawsNow(TApplicationShell& shell)
 {
     std::array<int, PictureCount> draws{};
     for (int i = 0; i < PictureCount; ++i)
-        draws[i] = PictureDraws(static_cast<TPicture>(i));
+        draws[i] = shell.Caches().pictures.Draws(static_cast<TPicture>(i));
     return draws;
 }
 
@@ -59,21 +58,17 @@ QImage PaintedPicture(QWidget* window)
 // fresh pages of its kind come.
 TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
 {
-    // The shared pictures live for the process: earlier tests may have drawn them, or be
-    // drawing them still on the pool's thread. Let that end, let the copies go and count
-    // the drawings this run makes.
-    QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < PictureCount; ++i)
-        ForgetPicture(static_cast<TPicture>(i));
-    const auto before = PictureDrawsNow();
+    // The shell's caches start cold: every drawing counted is this run's.
     RealShell rig;
+    const std::array<int, PictureCount> before{};
+    auto& pictures = rig.shell->Caches().pictures;
     rig.shell->Start();
     EXPECT_FALSE(PaintedPicture(rig.shell->Intro()).isNull());
-    const int introDraws = PictureDraws(TPicture::Intro);
+    const int introDraws = pictures.Draws(TPicture::Intro);
     rig.ChooseMode("LMDButton1");
     TForm2* panel = rig.shell->MainPanel();
     EXPECT_FALSE(PaintedPicture(panel->CurrentPage()).isNull()); // the splash page
-    EXPECT_EQ(PictureDraws(TPicture::Intro), introDraws);
+    EXPECT_EQ(pictures.Draws(TPicture::Intro), introDraws);
 
     auto* graphics = panel->findChild<QPushButton*>(QStringLiteral("LMDButton3"));
     QTest::mouseClick(graphics, Qt::LeftButton);
@@ -89,7 +84,7 @@ TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
     // The counts below tell whether they came; the wait only gives them the time.
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            const auto drawn = PictureDrawsNow();
+            const auto drawn = PictureDrawsNow(*rig.shell);
             return std::all_of(std::begin(ahead), std::end(ahead), [&](TPicture picture) {
                 return drawn[static_cast<int>(picture)] - before[static_cast<int>(picture)] >= 1;
             });
@@ -105,7 +100,7 @@ TEST(Windows, APictureIsDrawnOnceThenSharedByEveryWindowShowingIt)
     };
     QTimer::singleShot(0, turn);
     ASSERT_TRUE(QTest::qWaitFor([&] { return turns == 8; }, 5000));
-    const auto now = PictureDrawsNow();
+    const auto now = PictureDrawsNow(*rig.shell);
     for (TPicture picture : ahead)
         EXPECT_EQ(now[static_cast<int>(picture)] - before[static_cast<int>(picture)], 1) << static_cast<int>(picture);
 }

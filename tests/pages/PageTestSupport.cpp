@@ -32,6 +32,7 @@ PageFixture::PageFixture(TMode mode, const synthetic::TSyntheticOptions& options
     context.install = &install;
     context.services = &services;
     context.pageHostSize = &hostSize;
+    context.caches = &caches;
 }
 
 std::string PageFixture::PrefsName() const

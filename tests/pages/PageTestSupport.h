@@ -72,6 +72,7 @@ public:
     std::shared_ptr<FakeBoxes> boxes = std::make_shared<FakeBoxes>();
     TServices services;
     QSize hostSize{800, 600};
+    TDrawingCaches caches;
     TPageContext context;
 };
 

@@ -29,6 +29,7 @@ struct PatchWindowFixture {
         context.install = &install;
         context.services = &services;
         context.pageHostSize = &hostSize;
+        context.caches = &caches;
     }
 
     std::string Exe() const { return folder.Read(ExeName); }
@@ -52,6 +53,7 @@ struct PatchWindowFixture {
     std::shared_ptr<FakeBoxes> boxes = std::make_shared<FakeBoxes>();
     TServices services = ServicesWith(boxes);
     QSize hostSize{800, 600};
+    TDrawingCaches caches;
     TPageContext context;
 };
 

@@ -207,7 +207,7 @@ public:
             auto shown = std::make_unique<QWidget>();
             shown->setWindowFlag(Qt::FramelessWindowHint);
             shown->setGeometry(0, 0, 800, 600);
-            new TBackgroundPicture(picture, shown.get());
+            new TBackgroundPicture(picture, nullptr, shown.get());
             shown->show();
             const auto [place, lightness] = Spot(GrabScreen(shown.get()), ground);
             shown->hide();

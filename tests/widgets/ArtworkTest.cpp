@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TPictureCache.h"
 
 namespace roder {
 namespace {
@@ -100,17 +101,25 @@ TEST(Artwork, GeneratorAndGrainAreFixed)
 
 TEST(Artwork, ASharedPictureIsDrawnOnceAndScaledForOtherSizes)
 {
-    const QImage first = SharedPicture(TPicture::FlyNow, QSize(800, 600));
-    const QImage second = SharedPicture(TPicture::FlyNow, QSize(800, 600));
-    EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
-    EXPECT_EQ(first.cacheKey(), second.cacheKey()); // one picture in memory
+    TPictureCache cache;
+    const QImage first = cache.Picture(TPicture::FlyNow, QSize(800, 600));
+    const QImage second = cache.Picture(TPicture::FlyNow, QSize(800, 600));
+    EXPECT_EQ(cache.Draws(TPicture::FlyNow), 1);
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());  // one picture in memory
+    EXPECT_EQ(first.format(), QImage::Format_RGB32); // drawn without a pass through a colour table
     EXPECT_EQ(first, CompactPicture(DrawPicture(TPicture::FlyNow)).convertToFormat(QImage::Format_RGB32));
 
-    const QImage larger = SharedPicture(TPicture::FlyNow, QSize(1000, 750));
+    const QImage larger = cache.Picture(TPicture::FlyNow, QSize(1000, 750));
     EXPECT_EQ(larger.size(), QSize(1000, 750));
-    EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(1000, 750)).cacheKey(), larger.cacheKey());
-    EXPECT_EQ(SharedPicture(TPicture::FlyNow, QSize(800, 600)).cacheKey(), first.cacheKey());
-    EXPECT_EQ(PictureDraws(TPicture::FlyNow), 1);
+    EXPECT_EQ(cache.Picture(TPicture::FlyNow, QSize(1000, 750)).cacheKey(), larger.cacheKey());
+    EXPECT_EQ(cache.Picture(TPicture::FlyNow, QSize(800, 600)).cacheKey(), first.cacheKey());
+    EXPECT_EQ(cache.Draws(TPicture::FlyNow), 1);
+
+    // Cleared, it is cold: the next ask draws the picture again.
+    cache.Clear();
+    EXPECT_EQ(cache.Draws(TPicture::FlyNow), 0);
+    EXPECT_NE(cache.Picture(TPicture::FlyNow, QSize(800, 600)).cacheKey(), first.cacheKey());
+    EXPECT_EQ(cache.Draws(TPicture::FlyNow), 1);
 }
 
 } // namespace

@@ -194,13 +194,14 @@ TEST(Label, KeptCaptionsShowWhatDrawingShows)
 {
     for (TTextShadow shadow : {TTextShadow::Raised, TTextShadow::Sunken})
         for (const QString& text : {QStringLiteral("Gunner arc"), QStringLiteral("Two\nlines")}) {
+            TControlCaches captions;
             TLabel first(text), second(text), drawnEachTime(text);
             for (TLabel* label : {&first, &second, &drawnEachTime}) {
                 label->SetShadow(shadow);
                 label->resize(140, 50);
             }
-            first.KeepCaptionPicture();
-            second.KeepCaptionPicture();
+            first.KeepCaptionPicture(&captions);
+            second.KeepCaptionPicture(&captions);
             QImage direct(first.size(), QImage::Format_ARGB32_Premultiplied);
             direct.fill(first.palette().color(QPalette::Window));
             QPainter painter(&direct);

@@ -162,12 +162,13 @@ TEST(TopLevelWindow, AClosedWindowComesBackWholeWithoutDrawingItsPictureAgain)
     auto boxes = std::make_shared<test::FakeBoxes>();
     TCountingWindow window(test::ServicesWith(boxes));
     window.resize(200, 100);
-    auto* picture = new TBackgroundPicture(TPicture::MapIcons, &window);
-    const int drawsBefore = PictureDraws(TPicture::MapIcons);
+    TPictureCache pictures;
+    auto* picture = new TBackgroundPicture(TPicture::MapIcons, &pictures, &window);
+    const int drawsBefore = pictures.Draws(TPicture::MapIcons);
     window.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Picture().isNull(); }));
-    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
+    EXPECT_EQ(pictures.Draws(TPicture::MapIcons), drawsBefore + 1);
     window.move(window.pos() + QPoint(30, 20)); // moved by the user
     const QRect placed = window.geometry();
     window.close();
@@ -179,7 +180,7 @@ TEST(TopLevelWindow, AClosedWindowComesBackWholeWithoutDrawingItsPictureAgain)
     EXPECT_FALSE(window.grab().isNull());
     // The shared copy stays: drawing it again made every open of the map window slow.
     EXPECT_FALSE(picture->Picture().isNull());
-    EXPECT_EQ(PictureDraws(TPicture::MapIcons), drawsBefore + 1);
+    EXPECT_EQ(pictures.Draws(TPicture::MapIcons), drawsBefore + 1);
 }
 
 // How many links the toolkit holds from the window's focus changes to the application.

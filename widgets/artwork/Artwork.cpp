@@ -1,6 +1,5 @@
 #include "widgets/artwork/Artwork.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,14 +7,12 @@
 #include <QRadialGradient>
 
 #include <QSize>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "widgets/controls/DesignSize.h"
@@ -571,27 +568,6 @@ QImage DrawBackground(TPicture kind)
     return image;
 }
 
-// Per kind: the picture as drawn, and a copy scaled to the size last asked for when that is
-// another size (the splash page beside the intro, pages in the panel's host). The drawn one is
-// let go once only the scaled one is in use, and drawn again should its size be asked for.
-// Kept in 256 colours of their own, at 32 bits a pixel: the format the screen takes as it is,
-// where a byte a pixel cost every paint a pass through the colour table (the intro's, shown
-// once and briefly, at 16 bits).
-// Each is held by its lock while it is drawn: the thread drawing ahead and the UI thread
-// never draw the same picture twice, and a page that needs one being drawn waits for it.
-struct TCached {
-    std::mutex lock;
-    QImage drawn;
-    QImage scaled;
-    int draws = 0;
-};
-
-TCached& Cached(TPicture picture)
-{
-    static std::array<TCached, PictureCount> cache;
-    return cache[static_cast<std::size_t>(picture)];
-}
-
 } // namespace
 
 std::uint64_t TRandom::Next()
@@ -747,60 +723,6 @@ QImage CompactPicture(const QImage& picture)
 QImage DrawPicture(TPicture picture)
 {
     return picture == TPicture::Intro ? DrawIntro() : DrawBackground(picture);
-}
-
-QImage SharedPicture(TPicture picture, QSize size)
-{
-    // The intro's picture is on the way to the first paint and let go a few seconds later:
-    // it is spared the colour search and kept at 16 bits. The others stay for the run.
-    auto keep = [picture](const QImage& image) {
-        return picture == TPicture::Intro ? image.convertToFormat(QImage::Format_RGB16)
-                                          : CompactPicture(image).convertToFormat(QImage::Format_RGB32);
-    };
-    TCached& cached = Cached(picture);
-    const std::lock_guard<std::mutex> hold(cached.lock);
-    if (!cached.scaled.isNull() && cached.scaled.size() == size)
-        return cached.scaled;
-    if (cached.drawn.isNull()) {
-        cached.drawn = keep(DrawPicture(picture));
-        ++cached.draws;
-    }
-    if (size == cached.drawn.size())
-        return cached.drawn;
-    cached.scaled = keep(cached.drawn.convertToFormat(QImage::Format_RGB32)
-                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    // Nothing shows the drawn size (pages in a smaller host): keep only the copy in use.
-    if (cached.drawn.isDetached())
-        cached.drawn = QImage();
-    return cached.scaled;
-}
-
-void DrawPicturesAhead(std::vector<std::pair<TPicture, QSize>> pictures)
-{
-    // On a thread of Qt's pool, which the application waits for when it ends: the UI thread
-    // stays free for the player's input meanwhile.
-    QThreadPool::globalInstance()->start([pictures = std::move(pictures)] {
-        for (const auto& [picture, size] : pictures) {
-            if (QCoreApplication::closingDown())
-                return;
-            SharedPicture(picture, size);
-        }
-    });
-}
-
-void ForgetPicture(TPicture picture)
-{
-    TCached& cached = Cached(picture);
-    const std::lock_guard<std::mutex> hold(cached.lock);
-    cached.drawn = QImage();
-    cached.scaled = QImage();
-}
-
-int PictureDraws(TPicture picture)
-{
-    TCached& cached = Cached(picture);
-    const std::lock_guard<std::mutex> hold(cached.lock);
-    return cached.draws;
 }
 
 } // namespace roder

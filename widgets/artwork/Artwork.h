@@ -1,30 +1,18 @@
 #pragma once
 // The program's pictures, drawn by code: the intro picture (also the splash page) and one
-// background per settings page and separate window. Each is drawn once, when first asked for,
-// and shared by every window that shows it; other sizes are scaled from the drawn one.
+// background per settings page and separate window. The shared copies that windows show are
+// kept in TPictureCache.
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace roder {
 
 enum class TPicture { Intro, Graphics, Gameplay, Sound, FlyNow, MapIcons };
 constexpr int PictureCount = 6;
-
-// The shared picture at the given size in device pixels.
-QImage SharedPicture(TPicture picture, QSize size);
-// Draws these shared pictures, at these sizes, on another thread, in this order; what asks
-// for one of them meanwhile waits for it, or draws it first.
-void DrawPicturesAhead(std::vector<std::pair<TPicture, QSize>> pictures);
-// Lets the shared copy go once no window will show the picture again (the intro's, once the
-// intro and the splash page are gone); it goes when the last window holding it lets it go.
-void ForgetPicture(TPicture picture);
-// How often the shared picture has been drawn in this process (once, unless forgotten).
-int PictureDraws(TPicture picture);
 
 // The picture drawn anew, 800 x 600; the same on every run.
 QImage DrawPicture(TPicture picture);

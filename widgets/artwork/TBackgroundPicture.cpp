@@ -11,7 +11,8 @@ TBackgroundPicture::TBackgroundPicture(const QPixmap& picture, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.hasAlphaChannel());
 }
 
-TBackgroundPicture::TBackgroundPicture(TPicture picture, QWidget* parent) : TBackdrop(parent), m_shared(picture)
+TBackgroundPicture::TBackgroundPicture(TPicture picture, TPictureCache* cache, QWidget* parent)
+    : TBackdrop(parent), m_shared(picture), m_cache(cache)
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // the program's pictures have no transparent parts
 }
@@ -22,7 +23,9 @@ void TBackgroundPicture::paintEvent(QPaintEvent*)
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (m_picture.size() != pixels) {
-            m_picture = SharedPicture(*m_shared, pixels);
+            m_picture = m_cache
+                            ? m_cache->Picture(*m_shared, pixels)
+                            : DrawPicture(*m_shared).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_picture.setDevicePixelRatio(ratio);
         }
     }
@@ -34,7 +37,7 @@ void TBackgroundPicture::paintEvent(QPaintEvent*)
 void TBackgroundPicture::hideEvent(QHideEvent* event)
 {
     TBackdrop::hideEvent(event);
-    if (m_shared)
+    if (m_shared && m_cache)
         m_picture = QImage(); // the shared copy, or a fresh one, is taken again when next painted
 }
 

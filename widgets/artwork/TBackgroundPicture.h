@@ -1,7 +1,8 @@
 #pragma once
 // A picture stretched over its whole parent, behind all controls. Given one of the program's
-// pictures, it takes the shared copy at its own size when it is painted, so a window that is
-// never shown never draws its picture, and lets it go while hidden.
+// pictures, it takes the shared copy at its own size from the cache when it is painted, so a
+// window that is never shown never draws its picture, and lets it go while hidden; with no
+// cache it draws the picture itself.
 #include <QImage>
 #include <QPixmap>
 
@@ -9,6 +10,7 @@
 
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackdrop.h"
+#include "widgets/artwork/TPictureCache.h"
 
 namespace roder {
 
@@ -16,7 +18,7 @@ class TBackgroundPicture : public TBackdrop {
     Q_OBJECT
 public:
     TBackgroundPicture(const QPixmap& picture, QWidget* parent);
-    TBackgroundPicture(TPicture picture, QWidget* parent);
+    TBackgroundPicture(TPicture picture, TPictureCache* cache, QWidget* parent);
 
     const QImage& Picture() const { return m_picture; }
 
@@ -26,6 +28,7 @@ protected:
 
 private:
     std::optional<TPicture> m_shared;
+    TPictureCache* m_cache = nullptr;
     QImage m_picture;
 };
 

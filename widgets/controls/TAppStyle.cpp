@@ -4,7 +4,6 @@
 #include <QStyleOption>
 
 #include <type_traits>
-#include <vector>
 
 namespace roder {
 
@@ -12,15 +11,16 @@ namespace {
 
 // Draws with a copy of the option holding the shared palette, for the kinds of option that
 // controls hand to the style; any other is drawn as it comes.
-template <typename... TOptions, typename TDraw> void WithSharedPalette(const QStyleOption* option, TDraw&& draw)
+template <typename... TOptions, typename TDraw>
+void WithSharedPalette(TControlCaches* caches, const QStyleOption* option, TDraw&& draw)
 {
-    bool drawn = false;
+    bool drawn = !caches;
     auto tryKind = [&](auto* kind) {
         using TOption = std::remove_pointer_t<decltype(kind)>;
         if (drawn || option->type != TOption::Type)
             return;
         TOption copy(*static_cast<const TOption*>(option));
-        copy.palette = SharedPalette(copy.palette);
+        copy.palette = caches->SharedPalette(copy.palette);
         draw(&copy);
         drawn = true;
     };
@@ -31,20 +31,6 @@ template <typename... TOptions, typename TDraw> void WithSharedPalette(const QSt
 
 } // namespace
 
-QPalette SharedPalette(const QPalette& palette)
-{
-    // A page has a handful of colour sets; past this many, something makes new ones without
-    // end, and they are not kept.
-    constexpr std::size_t MaxKept = 64;
-    static std::vector<QPalette> kept;
-    for (const QPalette& known : kept)
-        if (known.isCopyOf(palette) || known == palette)
-            return known;
-    if (kept.size() < MaxKept)
-        kept.push_back(palette);
-    return palette;
-}
-
 TAppStyle::TAppStyle(QStyle* base) : QProxyStyle(base) {}
 
 void TAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -53,7 +39,7 @@ void TAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     if (!option)
         return QProxyStyle::drawPrimitive(element, option, painter, widget);
     WithSharedPalette<QStyleOption, QStyleOptionButton, QStyleOptionFrame, QStyleOptionToolButton>(
-        option, [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); });
+        m_caches, option, [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); });
 }
 
 void TAppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -63,7 +49,7 @@ void TAppStyle::drawControl(ControlElement element, const QStyleOption* option, 
         return QProxyStyle::drawControl(element, option, painter, widget);
     WithSharedPalette<QStyleOption, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionFrame, QStyleOptionMenuItem,
                       QStyleOptionToolButton>(
-        option, [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, painter, widget); });
+        m_caches, option, [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, painter, widget); });
 }
 
 void TAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -72,7 +58,7 @@ void TAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     if (!option)
         return QProxyStyle::drawComplexControl(control, option, painter, widget);
     WithSharedPalette<QStyleOptionComboBox, QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionToolButton>(
-        option, [&](const QStyleOption* o) {
+        m_caches, option, [&](const QStyleOption* o) {
             QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), painter, widget);
         });
 }

@@ -8,6 +8,8 @@
 // grew with every page opened.
 #include <QProxyStyle>
 
+#include "widgets/controls/TControlCaches.h"
+
 namespace roder {
 
 class TAppStyle : public QProxyStyle {
@@ -21,9 +23,12 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
-};
 
-// The one copy of these colours that drawing uses.
-QPalette SharedPalette(const QPalette& palette);
+    // The shared colour sets are kept in `caches` (none: each control's own are drawn with).
+    void UseCaches(TControlCaches* caches) { m_caches = caches; }
+
+private:
+    TControlCaches* m_caches = nullptr;
+};
 
 } // namespace roder

@@ -1,13 +1,11 @@
 #include "widgets/controls/TLabel.h"
 
-#include <QCache>
-#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace roder {
 namespace {
@@ -69,9 +67,8 @@ QSize TLabel::sizeHint() const
 {
     // Pages are made afresh each time they open, with the same labels: each text is measured
     // once per font and framing rather than once per label made.
-    static QHash<QString, QSize> measured;
-    if (!pixmap().isNull())
-        return QLabel::sizeHint() + QSize(2, 2);
+    if (!m_caches || !pixmap().isNull())
+        return QLabel::sizeHint() + QSize(2, 2); // room for the shadow on both sides
     const QMargins m = contentsMargins();
     QString key = font().key();
     for (qintptr n : {static_cast<qintptr>(alignment()), qintptr(wordWrap()), qintptr(margin()), qintptr(indent()),
@@ -79,10 +76,7 @@ QSize TLabel::sizeHint() const
                       qintptr(m.bottom()), reinterpret_cast<qintptr>(style())})
         key += QLatin1Char('|') + QString::number(n);
     key += QLatin1Char('|') + text();
-    auto it = measured.constFind(key);
-    if (it == measured.constEnd())
-        it = measured.insert(key, QLabel::sizeHint() + QSize(2, 2)); // room for the shadow on both sides
-    return *it;
+    return m_caches->Measured(key, [this] { return QLabel::sizeHint() + QSize(2, 2); });
 }
 
 void TLabel::paintEvent(QPaintEvent* event)
@@ -102,18 +96,13 @@ void TLabel::paintEvent(QPaintEvent* event)
         DrawShadowedText(onto, textRect, flags, text(), color, shadow);
     };
 
-    if (!m_keepPicture) {
+    if (!m_caches) {
         drawText(painter);
         return;
     }
     // Every fresh page paints the same captions: each is drawn once, with its shadow, into a
     // picture that later labels only copy (one copy instead of three runs of glyphs). Only the
     // part with ink is kept: a label is mostly empty around its text.
-    struct TInked {
-        QImage image;
-        QPoint at; // in device pixels
-    };
-    static QCache<QString, TInked> drawn(1024 * 1024); // bytes
     const qreal ratio = devicePixelRatioF();
     const QString key = QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10|")
                             .arg(font().key())
@@ -127,7 +116,7 @@ void TLabel::paintEvent(QPaintEvent* event)
                             .arg(size().width() * 65536 + size().height())
                             .arg(ratio) +
                         text();
-    TInked* picture = drawn.object(key);
+    const TControlCaches::TInked* picture = m_caches->Inked(key);
     if (!picture) {
         QImage whole((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         whole.setDevicePixelRatio(ratio);
@@ -135,14 +124,13 @@ void TLabel::paintEvent(QPaintEvent* event)
         QPainter textPainter(&whole);
         drawText(textPainter);
         textPainter.end();
-        auto inked = std::make_unique<TInked>();
+        TControlCaches::TInked inked;
         const QRect ink = InkedRect(whole);
-        inked->image = whole.copy(ink);
-        inked->image.setDevicePixelRatio(ratio);
-        inked->at = ink.topLeft();
-        const qsizetype bytes = inked->image.sizeInBytes() + static_cast<qsizetype>(sizeof(TInked));
-        picture = inked.get();
-        if (!drawn.insert(key, inked.release(), bytes)) {
+        inked.image = whole.copy(ink);
+        inked.image.setDevicePixelRatio(ratio);
+        inked.at = ink.topLeft();
+        picture = m_caches->KeepInked(key, std::move(inked));
+        if (!picture) {
             drawText(painter); // too large to keep
             return;
         }

@@ -3,6 +3,7 @@
 // Double-clicking it emits doubleClicked.
 #include <QLabel>
 
+#include "widgets/controls/TControlCaches.h"
 #include "widgets/controls/TextShadow.h"
 
 namespace roder {
@@ -16,9 +17,10 @@ public:
     void SetShadow(TTextShadow shadow);
     TTextShadow Shadow() const { return m_shadow; }
     void SetOpaque(bool opaque); // fills its background with the window colour
-    // Labels made afresh over and over with the same captions (the pages') keep each caption,
-    // drawn with its shadow, as a picture shared by the next ones; others draw it each time.
-    void KeepCaptionPicture() { m_keepPicture = true; }
+    // Labels made afresh over and over with the same captions (the pages') keep each caption's
+    // size and, drawn with its shadow, its picture in `caches`, shared by the next ones; others
+    // measure and draw it each time.
+    void KeepCaptionPicture(TControlCaches* caches) { m_caches = caches; }
 
     QSize sizeHint() const override;
 
@@ -31,7 +33,7 @@ protected:
 
 private:
     TTextShadow m_shadow = TTextShadow::None;
-    bool m_keepPicture = false;
+    TControlCaches* m_caches = nullptr;
 };
 
 } // namespace roder

@@ -12,11 +12,12 @@ TPage::TPage(const TServices& services, QWidget* parent)
     resize(DesignSize);
 }
 
-void TPage::PrepareLayout(QSize pageHostSize)
+void TPage::PrepareLayout(QSize pageHostSize, TControlCaches* captions)
 {
     // Every press of a page button makes the page afresh, with the same captions.
-    for (TLabel* label : findChildren<TLabel*>())
-        label->KeepCaptionPicture();
+    if (captions)
+        for (TLabel* label : findChildren<TLabel*>())
+            label->KeepCaptionPicture(captions);
     m_scaler.Record();
     if (pageHostSize.isEmpty())
         return;

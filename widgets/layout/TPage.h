@@ -6,12 +6,13 @@
 // errors go to the error box. Handlers are tied to their controls with Connect.
 //
 // A page builds its controls at their design places in its constructor, then, still there,
-// calls PrepareLayout(pageHostSize): design layout recorded, then height and width set to
-// the host size (an empty size, before the panel's first rescale, keeps
-// the design size).
+// calls PrepareLayout(pageHostSize, captions): its labels keep their captions in `captions`,
+// design layout recorded, then height and width set to the host size (an empty size, before
+// the panel's first rescale, keeps the design size).
 #include <QWidget>
 
 #include "widgets/controls/DesignSize.h"
+#include "widgets/controls/TControlCaches.h"
 #include "widgets/layout/THandlers.h"
 #include "services/Services.h"
 #include "widgets/layout/TPageScaler.h"
@@ -25,7 +26,7 @@ public:
 
     explicit TPage(const TServices& services, QWidget* parent = nullptr);
 
-    void PrepareLayout(QSize pageHostSize);
+    void PrepareLayout(QSize pageHostSize, TControlCaches* captions = nullptr);
     const TPageScaler& Scaler() const { return m_scaler; }
 
 protected:
