@@ -1,13 +1,5 @@
 #include "app/TApplicationShell.h"
 
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TPaintAhead.h"
-#include "app/Tsplash.h"
-#include "widgets/artwork/TBackgroundPicture.h"
-#include "widgets/controls/TAppStyle.h"
-#include "widgets/layout/TPageHost.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -15,6 +7,14 @@
 #include <QWidget>
 
 #include <functional>
+
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "app/TPaintAhead.h"
+#include "app/Tsplash.h"
+#include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/TAppStyle.h"
+#include "widgets/layout/TPageHost.h"
 
 namespace roder {
 

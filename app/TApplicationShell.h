@@ -6,7 +6,6 @@
 // are made once it has been painted, so the player sees it while the rest is built.
 #include <QPointer>
 #include <QSize>
-
 #include <QString>
 
 #include <string>
@@ -16,9 +15,9 @@
 #include "app/TForm3.h"
 #include "app/TWindowFactories.h"
 #include "gamefiles/TInstallContext.h"
-#include "widgets/forms/TPageContext.h"
-#include "widgets/artwork/TDrawingCaches.h"
 #include "services/Services.h"
+#include "widgets/artwork/TDrawingCaches.h"
+#include "widgets/forms/TPageContext.h"
 
 namespace roder {
 

@@ -8,11 +8,11 @@
 #include "app/TForm2.h"
 #include "gamefiles/TInstallContext.h"
 #include "services/AppTitle.h"
-#include "widgets/controls/Styling.h"
-#include "widgets/layout/THintController.h"
-#include "widgets/controls/TButton.h"
 #include "widgets/artwork/TGradientFill.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/controls/TButton.h"
 #include "widgets/controls/TMemo.h"
+#include "widgets/layout/THintController.h"
 
 namespace roder {
 

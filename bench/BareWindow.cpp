@@ -6,12 +6,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <memory>
-#include <vector>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
+#include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {

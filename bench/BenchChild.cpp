@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -46,13 +46,13 @@
 #include "app/TApplicationShell.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "services/TWavePlayer.h"
 #include "tools/SyntheticGame.h"
 #include "widgets/artwork/TBackdrop.h"
 #include "widgets/controls/TFloatSpinEdit.h"
 #include "widgets/controls/TPaintBox.h"
 #include "widgets/controls/TSpinField.h"
 #include "widgets/layout/TPageHost.h"
-#include "services/TWavePlayer.h"
 
 namespace {
 

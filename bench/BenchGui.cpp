@@ -10,16 +10,12 @@
 // The sound uses whatever server the environment names (PULSE_SERVER).
 #include <benchmark/benchmark.h>
 
-#include "BenchDisplay.h"
-#include "BenchSamples.h"
-
-#include <xcb/xcb.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +26,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "BenchDisplay.h"
+#include "BenchSamples.h"
 
 extern char** environ;
 

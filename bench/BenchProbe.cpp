@@ -16,16 +16,15 @@
 //    the resident size printed every 100.
 // Turns: RODER_BENCH_RUNS (default 7); the table gives medians, each beside both twins' and
 // its goal, which is set against the twin with pictures.
-#include <xcb/damage.h>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cctype>

@@ -13,9 +13,9 @@
 #include "FuzzSupport.h"
 #include "IniModel.h"
 #include "gamefiles/TIniFile.h"
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Files.h"
+#include "platform/InOutError.h"
 
 namespace {
 

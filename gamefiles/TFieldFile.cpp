@@ -1,9 +1,9 @@
 #include "gamefiles/TFieldFile.h"
 
-#include "platform/Files.h"
-
 #include <array>
 #include <cstring>
+
+#include "platform/Files.h"
 
 namespace roder {
 

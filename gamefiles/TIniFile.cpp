@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Files.h"
+#include "platform/InOutError.h"
 
 namespace roder {
 

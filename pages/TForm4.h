@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TPage.h"
 
 namespace roder {

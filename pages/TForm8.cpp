@@ -1,14 +1,14 @@
 #include "pages/TForm8.h"
 
-#include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Styling.h"
-#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TMemo.h"
+#include "widgets/forms/PageControls.h"
 #include "widgets/layout/TReadingOrder.h"
 
 namespace roder {

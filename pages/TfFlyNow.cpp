@@ -1,12 +1,12 @@
 #include "pages/TfFlyNow.h"
 
-#include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
-#include "widgets/controls/Styling.h"
 #include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TLabel.h"
+#include "widgets/forms/PageControls.h"
 #include "widgets/layout/TReadingOrder.h"
 
 namespace roder {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TPage.h"
 
 namespace roder {

@@ -1,17 +1,17 @@
 #include "pages/TfMusic.h"
 
-#include "widgets/forms/PageControls.h"
-#include "widgets/forms/BuildGuard.h"
 #include "widgets/artwork/Artwork.h"
+#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/Describe.h"
 #include "widgets/controls/Styling.h"
-#include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TPaintBox.h"
-#include "widgets/layout/TReadingOrder.h"
 #include "widgets/controls/TTrackBar.h"
+#include "widgets/forms/BuildGuard.h"
+#include "widgets/forms/PageControls.h"
+#include "widgets/layout/TReadingOrder.h"
 
 namespace roder {
 

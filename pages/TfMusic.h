@@ -3,8 +3,8 @@
 // intro switch, and the hidden digital and MIDI controls that are still loaded and saved.
 // An invisible spot opens the mission distribution window once the executable passes its
 // build check.
-#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TPage.h"
 
 namespace roder {

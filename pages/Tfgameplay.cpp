@@ -1,15 +1,15 @@
 #include "pages/Tfgameplay.h"
 
 #include "gamefiles/IniKeys.h"
-#include "widgets/forms/PageControls.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TLabel.h"
-#include "widgets/layout/TReadingOrder.h"
 #include "widgets/controls/TSpinEdit.h"
+#include "widgets/forms/PageControls.h"
+#include "widgets/layout/TReadingOrder.h"
 
 namespace roder {
 

@@ -3,8 +3,8 @@
 // flight model from the preferences file; gunner, panic and bullet values from rb2sim.ini.
 // It also opens the map icon window and, by a double-click on a tail-gunner label, the
 // gunner arc window.
-#include "widgets/forms/TSettingTable.h"
 #include "widgets/forms/TPageContext.h"
+#include "widgets/forms/TSettingTable.h"
 #include "widgets/layout/TPage.h"
 
 namespace roder {

@@ -4,18 +4,18 @@
 
 #include "gamefiles/TExtendedPrecision.h"
 #include "patches/TExePatchFile.h"
-#include "widgets/forms/BuildGuard.h"
 #include "patchwindows/MissionValueText.h"
-#include "widgets/forms/PageControls.h"
 #include "platform/InOutError.h"
+#include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/Describe.h"
 #include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Place.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TEdit.h"
-#include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/TLabel.h"
+#include "widgets/forms/BuildGuard.h"
+#include "widgets/forms/PageControls.h"
 #include "widgets/layout/TReadingOrder.h"
 
 namespace roder {

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "widgets/forms/BuildGuard.h"
-#include "widgets/forms/PageControls.h"
+#include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/Describe.h"
 #include "widgets/controls/DesignSize.h"
 #include "widgets/controls/Place.h"
@@ -11,9 +10,10 @@
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TFloatSpinEdit.h"
 #include "widgets/controls/TFrame.h"
-#include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TMemo.h"
+#include "widgets/forms/BuildGuard.h"
+#include "widgets/forms/PageControls.h"
 #include "widgets/layout/TReadingOrder.h"
 
 namespace roder {

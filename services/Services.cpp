@@ -4,7 +4,6 @@
 
 #include "platform/GamePaths.h"
 #include "platform/InOutError.h"
-
 #include "services/TAppExit.h"
 #include "services/TLauncher.h"
 #include "services/TMessageBoxes.h"

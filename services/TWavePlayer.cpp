@@ -1,13 +1,12 @@
 #include "services/TWavePlayer.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <pulse/context.h>
 #include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
-
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -14,8 +14,8 @@
 #include "platform/InOutError.h"
 #include "platform/Memory.h"
 #include "support/TempFolder.h"
-#include "tools/SyntheticGame.h"
 #include "support/gui/FakeBoxes.h"
+#include "tools/SyntheticGame.h"
 #include "widgets/layout/TPage.h"
 
 namespace roder::test {

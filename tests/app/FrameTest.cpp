@@ -9,13 +9,13 @@
 #include <QMargins>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-
-#include <xcb/xcb.h>
 
 #include "app/TDesktop.h"
 

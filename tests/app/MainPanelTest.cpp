@@ -1,5 +1,7 @@
 // The main panel: the page host's replacement and reload, Launch, Exit and closing,
 // the resource display, the about box and the proportional scaler.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/TAboutBox.h"

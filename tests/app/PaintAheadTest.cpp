@@ -1,13 +1,14 @@
 // The paint-ahead of the pages, watched from outside: it gives way to the player's input, it
 // touches no game file (every file call under the game folder is recorded), and once every page
 // is painted it is gone, with nothing left to run.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>

@@ -2,13 +2,14 @@
 // each control frame it keeps by the identity of the colours drawn with; a page whose
 // controls each held colours of their own added frames that no later page could use, every
 // time it opened, and the program grew with every page opened.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
 #include <QStyleOption>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/SetUpApplication.h"

@@ -1,13 +1,14 @@
 // Start-up on a synthetic game folder: the installation detection run by showing the
 // welcome window, the two play modes, and the intro timer.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -18,10 +19,10 @@
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
 #include "platform/Files.h"
-#include "widgets/controls/Styling.h"
-#include "widgets/controls/TButton.h"
 #include "services/TAppExit.h"
 #include "services/TMessageBoxes.h"
+#include "widgets/controls/Styling.h"
+#include "widgets/controls/TButton.h"
 #include "widgets/layout/THintController.h"
 
 namespace roder {

@@ -11,11 +11,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <xcb/xcb.h>
 
 namespace roder::test {
 

@@ -1,21 +1,22 @@
 // The real windows: the eleven made at start in their order, and the main panel
 // opening the real settings pages on a synthetic game folder in both modes.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
-
-#include <algorithm>
-#include <array>
-#include <functional>
 
 namespace roder {
 namespace {

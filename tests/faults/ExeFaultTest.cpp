@@ -11,7 +11,6 @@
 #include "FaultInjection.h"
 #include "patches/TExePatchFile.h"
 #include "platform/InOutError.h"
-
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"

@@ -1,6 +1,8 @@
 // The fault layer on Windows: the platform's Win32 calls all pass through its seam, where
 // the calls on files under the watched folder are recorded, and the chosen ones fail with
 // the error Windows gives (or, for a write, transfer half their bytes).
+#include "FaultInjection.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "FaultInjection.h"
 #include "platform/Win32Support.h"
 
 namespace roder::test::faults {

@@ -20,8 +20,8 @@
 
 #include "gamefiles/TIniFile.h"
 #include "patches/TExePatchFile.h"
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
+#include "platform/InOutError.h"
 #include "support/TempFolder.h"
 #include "tools/SyntheticGame.h"
 

@@ -15,8 +15,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
+#include "platform/InOutError.h"
 
 namespace fs = std::filesystem;
 

@@ -11,13 +11,12 @@
 #include "gamefiles/TIniFile.h"
 #include "gamefiles/TPanelIniFile.h"
 #include "gamefiles/TSimIniFile.h"
-#include "platform/InOutError.h"
 #include "platform/Files.h"
 #include "platform/GamePaths.h"
+#include "platform/InOutError.h"
 #include "support/AsUser.h"
-#include "support/TempFolder.h"
-
 #include "support/ResourceLimit.h"
+#include "support/TempFolder.h"
 
 #ifndef _WIN32
 #include <unistd.h>

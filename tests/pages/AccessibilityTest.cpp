@@ -25,10 +25,10 @@
 #include "widgets/controls/TButton.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
-#include "widgets/layout/THintController.h"
-#include "widgets/layout/THintWindow.h"
 #include "widgets/controls/TSpinField.h"
 #include "widgets/controls/TTrackBar.h"
+#include "widgets/layout/THintController.h"
+#include "widgets/layout/THintWindow.h"
 
 namespace roder::test {
 namespace {

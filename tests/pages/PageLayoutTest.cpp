@@ -2,10 +2,11 @@
 // every control inside the page or window, every label's text drawn whole (the same pixels as
 // with room to spare), no label's text running into a control and no label covering a control
 // beneath it. The text's extent is read from the drawn pixels, not worked out from the font.
+#include <gtest/gtest.h>
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <tuple>
 
@@ -24,9 +25,9 @@
 #include "widgets/controls/TFloatSpinEdit.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TMemo.h"
-#include "widgets/layout/TProportionalScaler.h"
 #include "widgets/controls/TSpinEdit.h"
 #include "widgets/controls/TTrackBar.h"
+#include "widgets/layout/TProportionalScaler.h"
 
 namespace roder::test {
 namespace {

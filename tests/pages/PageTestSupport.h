@@ -2,12 +2,12 @@
 // Shared fixture of the page tests: a synthetic game folder in a fresh temporary folder,
 // the install context of the chosen mode, fake message boxes and the page context, plus
 // helpers to show a page and to read and change single fields of the prefs file.
+#include <gtest/gtest.h>
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "gamefiles/TInstallContext.h"
-#include "widgets/forms/TPageContext.h"
+#include "services/Services.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
-#include "tools/SyntheticGame.h"
 #include "support/gui/FakeBoxes.h"
-#include "services/Services.h"
+#include "tools/SyntheticGame.h"
+#include "widgets/forms/TPageContext.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder::test {

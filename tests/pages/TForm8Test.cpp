@@ -1,7 +1,8 @@
 // The map icon window on a synthetic game folder: the 16-bit mask at offset 2, the boxes,
 // the change rule on user toggles only, the game's bits 12 to 15, and when it loads.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "PageTestSupport.h"
 #include "pages/TForm8.h"

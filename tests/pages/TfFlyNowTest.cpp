@@ -1,8 +1,9 @@
 // The Fly Now page on a synthetic game folder: plane codes through PlaneCodes, the random
 // flags derived on save, lists without a choice, and where a short file stops the load.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <tuple>
 

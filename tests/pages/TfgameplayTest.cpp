@@ -1,9 +1,10 @@
 // The gameplay page on a synthetic game folder: what each stored value shows and what a
 // save writes back, rb2sim.ini, where a short file stops the load, and the two windows
 // the page opens.
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "PageTestSupport.h"
 #include "gamefiles/TIniFile.h"

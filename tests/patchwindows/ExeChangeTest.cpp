@@ -1,8 +1,8 @@
 // What the three executable saves do around the first change: the backup beside
 // baron.exe, and the refusal while another process holds the file.
-#include <QTest>
-
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <filesystem>
 #include <memory>

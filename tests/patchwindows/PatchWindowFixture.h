@@ -1,20 +1,20 @@
 #pragma once
 // Shared by the two executable window tests: a synthetic game folder with its baron.exe,
 // the page context pointing into it and message boxes that only record.
-#include <QSize>
-
 #include <gtest/gtest.h>
+
+#include <QSize>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "gamefiles/TInstallContext.h"
-#include "widgets/forms/TPageContext.h"
 #include "patches/TExePatchFile.h"
 #include "support/TempFolder.h"
-#include "tools/SyntheticGame.h"
 #include "support/gui/FakeBoxes.h"
+#include "tools/SyntheticGame.h"
+#include "widgets/forms/TPageContext.h"
 
 namespace roder::test {
 

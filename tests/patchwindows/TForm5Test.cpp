@@ -1,8 +1,8 @@
 // The mission distribution window on a synthetic baron.exe.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <set>

@@ -1,9 +1,9 @@
 // The gunner arc window on a synthetic baron.exe.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <limits>

@@ -1,13 +1,13 @@
 // Every kind of control in each of its states, on the lightest and on the darkest part of the
 // pages' pictures, as the screen shows it: the parts a player needs are there and stand out,
 // and a greyed-out control looks unlike the same control enabled.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QImage>
 #include <QStringList>
 #include <QTest>
-#include <QImage>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>

@@ -1,10 +1,10 @@
 // Every label and title of every page and window, read against the picture right behind its
 // letters as the screen shows it, at the design size and on a 1024 x 768 screen; the graphics
 // page also with Direct Draw chosen, which greys "Reduced Combat Detail" out.
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>

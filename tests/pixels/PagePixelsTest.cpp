@@ -1,14 +1,14 @@
 // The pages and windows as the screen shows them: the sound page's bars and boxes at the
 // design size and as a 1024 x 768 screen shrinks them, the mission window's locked values,
 // and the error box's caption.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>

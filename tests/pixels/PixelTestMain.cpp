@@ -1,9 +1,10 @@
 // Runs the pixel tests on a real display: an X server (the xcb platform) or the Windows desktop.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QStyle>
 
 #include <cstdio>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

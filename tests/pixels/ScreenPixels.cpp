@@ -1,5 +1,7 @@
 #include "pixels/ScreenPixels.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -8,8 +10,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>

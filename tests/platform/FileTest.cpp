@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Files.h"
 #include "platform/GamePaths.h"
+#include "platform/InOutError.h"
 #include "platform/Launcher.h"
 #include "platform/Memory.h"
 #include "support/AsUser.h"

@@ -11,10 +11,10 @@
 #endif
 
 #include <atomic>
-#include <fstream>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "gamefiles/TSimIniFile.h"
-#include "platform/InOutError.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Files.h"
 #include "platform/GamePaths.h"
+#include "platform/InOutError.h"
 #include "platform/Launcher.h"
 #include "platform/Memory.h"
 #include "support/FileChecks.h"

@@ -1,16 +1,17 @@
 // Error box text, the handler dispatcher and the wave player's file handling.
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "support/gui/FakeBoxes.h"
 #include "platform/InOutError.h"
 #include "services/Dispatch.h"
 #include "services/TAppExit.h"
+#include "support/gui/FakeBoxes.h"
 #ifdef _WIN32
 #include <windows.h>
 #include <mmsystem.h>

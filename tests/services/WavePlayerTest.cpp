@@ -1,23 +1,23 @@
 // The menu sound on Linux: where the samples of a wave file lie, that the windows never
 // wait for the sound server, and that the sound loops through a real one.
 #ifndef _WIN32
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
-
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/SyntheticGame.h"
 #include "services/TWavePlayer.h"
+#include "tools/SyntheticGame.h"
 
 namespace roder {
 namespace {

@@ -1,7 +1,5 @@
 #include "support/FileChecks.h"
 
-#include "platform/Files.h"
-
 #include <algorithm>
 #include <sstream>
 #include <system_error>

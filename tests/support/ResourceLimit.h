@@ -3,8 +3,9 @@
 // makes writes at or past the limit fail as a full disk would (the signal it raises is
 // ignored meanwhile), RLIMIT_NOFILE makes opens fail with "too many open files".
 #ifndef _WIN32
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 namespace roder::test {
 

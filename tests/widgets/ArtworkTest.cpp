@@ -1,8 +1,9 @@
 // The pictures are drawn at their size, are pictures and not flat fills, come out the same on
 // every run, and are drawn once per size however many windows show them.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>

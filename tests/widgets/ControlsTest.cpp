@@ -1,21 +1,22 @@
 // Check box, drop-down list, track bar, label, button and paint box: what fires for the
 // user and what fires for code.
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-#include "widgets/controls/TButton.h"
 #include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/artwork/TGradientFill.h"
+#include "widgets/controls/TButton.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
-#include "widgets/artwork/TGradientFill.h"
 #include "widgets/controls/TLabel.h"
 #include "widgets/controls/TPaintBox.h"
 #include "widgets/controls/TTrackBar.h"

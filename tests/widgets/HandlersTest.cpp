@@ -1,7 +1,8 @@
 // The handler convention: Connect runs a handler through the dispatcher, once per change,
 // and holds it off while the load runs unless it is a rule for loaded values too.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <stdexcept>
 

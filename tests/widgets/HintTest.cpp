@@ -1,8 +1,9 @@
 // The application's hint window: style values, timeout, and which control's hint shows.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "widgets/controls/Describe.h"
 #include "widgets/layout/THintController.h"

@@ -1,17 +1,18 @@
 // The page host, the page base and the separate-window base: what is shown, what is
 // destroyed, and when the show handler runs.
+#include <gtest/gtest.h>
+
 #include <QPointer>
 #include <QShowEvent>
 #include <QTest>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
-#include <gtest/gtest.h>
 
-#include "support/gui/FakeBoxes.h"
 #include "platform/InOutError.h"
-#include "widgets/layout/TPage.h"
+#include "support/gui/FakeBoxes.h"
 #include "widgets/artwork/Artwork.h"
 #include "widgets/artwork/TBackgroundPicture.h"
+#include "widgets/layout/TPage.h"
 #include "widgets/layout/TPageHost.h"
 #include "widgets/layout/TTopLevelWindow.h"
 

@@ -1,6 +1,7 @@
 // The scalers: the fitting rule of the proportional scaler and the page layout resizer.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include "widgets/artwork/TBackgroundPicture.h"
 #include "widgets/controls/TFrame.h"

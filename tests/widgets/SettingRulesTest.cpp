@@ -1,7 +1,8 @@
 // The rules of the setting rows over a real preferences file and a real INI file.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,8 @@
 #include "gamefiles/TIniFile.h"
 #include "gamefiles/TInstallContext.h"
 #include "gamefiles/TPrefsFile.h"
-#include "platform/InOutError.h"
 #include "platform/Files.h"
+#include "platform/InOutError.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TSpinEdit.h"

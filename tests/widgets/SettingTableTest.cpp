@@ -1,8 +1,9 @@
 // A page's setting rows over a real preferences file and a real INI file: the controls the
 // rows make, what loads and saves walk, and the rows that cannot work.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "gamefiles/IniKeys.h"
-#include "gamefiles/TInstallContext.h"
 #include "gamefiles/TIniFile.h"
+#include "gamefiles/TInstallContext.h"
 #include "gamefiles/TPrefsFile.h"
-#include "platform/InOutError.h"
 #include "platform/Files.h"
+#include "platform/InOutError.h"
 #include "widgets/controls/Styling.h"
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"

@@ -1,8 +1,9 @@
 // The integer and numeric spin edits: range, typing, steps, focus loss and change signals.
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "widgets/controls/TFloatSpinEdit.h"
 #include "widgets/controls/TSpinEdit.h"

@@ -1,7 +1,5 @@
 #include "widgets/controls/TButton.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

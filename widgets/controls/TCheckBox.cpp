@@ -1,7 +1,5 @@
 #include "widgets/controls/TCheckBox.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +9,9 @@
 #include <QStylePainter>
 
 #include <algorithm>
-
 #include <map>
+
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

@@ -1,7 +1,5 @@
 #include "widgets/controls/TComboBox.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontInfo>
@@ -15,6 +13,7 @@
 
 #include "widgets/controls/Arrow.h"
 #include "widgets/controls/TAccessible.h"
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

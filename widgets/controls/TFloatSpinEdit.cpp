@@ -1,12 +1,12 @@
 #include "widgets/controls/TFloatSpinEdit.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

@@ -1,9 +1,9 @@
 #include "widgets/controls/TSpinEdit.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

@@ -1,12 +1,12 @@
 #include "widgets/controls/TTrackBar.h"
 
-#include "widgets/controls/TFocusFrame.h"
-
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+
+#include "widgets/controls/TFocusFrame.h"
 
 namespace roder {
 

@@ -11,9 +11,9 @@
 #include "widgets/controls/TCheckBox.h"
 #include "widgets/controls/TComboBox.h"
 #include "widgets/controls/TLabel.h"
+#include "widgets/controls/TSpinEdit.h"
 #include "widgets/layout/TProportionalScaler.h"
 #include "widgets/layout/TTopLevelWindow.h"
-#include "widgets/controls/TSpinEdit.h"
 
 namespace roder {
 

@@ -5,8 +5,8 @@
 #include <QSize>
 
 #include "gamefiles/TInstallContext.h"
-#include "widgets/artwork/TDrawingCaches.h"
 #include "services/Services.h"
+#include "widgets/artwork/TDrawingCaches.h"
 #include "widgets/layout/TTopLevelWindow.h"
 
 namespace roder {

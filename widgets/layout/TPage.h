@@ -11,10 +11,10 @@
 // the panel's first rescale, keeps the design size).
 #include <QWidget>
 
+#include "services/Services.h"
 #include "widgets/controls/DesignSize.h"
 #include "widgets/controls/TControlCaches.h"
 #include "widgets/layout/THandlers.h"
-#include "services/Services.h"
 #include "widgets/layout/TPageScaler.h"
 
 namespace roder {

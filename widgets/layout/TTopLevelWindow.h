@@ -10,9 +10,9 @@
 // EnableProportionalScaling(designClientSize).
 #include <QWidget>
 
+#include "services/Services.h"
 #include "widgets/layout/THandlers.h"
 #include "widgets/layout/TWindowBorder.h"
-#include "services/Services.h"
 
 namespace roder {
 

@@ -2,8 +2,9 @@
 // file, offset and width, and each INI key, against the order the game's files are written in
 // (typed in here, not taken from the pages' tables). The graphics save writes the preferences,
 // the object data, then roder.ini; the gameplay save the preferences, then rb2sim.ini.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <algorithm>
 #include <fstream>

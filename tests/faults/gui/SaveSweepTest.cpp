@@ -3,8 +3,9 @@
 // file to roder.ini, the gameplay save through its rb2sim.ini writes, and the two
 // executable windows. The folder each run starts from differs from what the save
 // writes in every field, so a field written or not shows in its bytes.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -1,6 +1,7 @@
 // Runs the GUI tests headless inside one QApplication.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
