@@ -17,19 +17,16 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/PanelPlaces.h"
 #include "app/TDesktop.h"
 
 namespace roder::test {
 namespace {
 
-const QString Title = QStringLiteral("Korvane Control Panel");
 const QString MapIconTitle = QStringLiteral("Form8");
 const QString GunnerTitle = QStringLiteral("Yep. More Super Secret Stuff");
 const QString MissionTitle = QStringLiteral("Super Secret Settings...shhhh!");
 constexpr QSize IntroSize{800, 600};
-constexpr QSize WelcomeSize{482, 367};
-constexpr QSizeF PanelDesign{825, 697};
-constexpr QPointF PageHostDesign{16, 56};
 constexpr int ShowTimeout = 60000; // ms: Wine starts slowly beside other tests
 
 QString ProgramUnderTest()
@@ -205,17 +202,6 @@ protected:
         });
     }
 
-    static QPoint OnPanel(const QRect& panel, QPointF design)
-    {
-        const double scale = panel.width() / PanelDesign.width();
-        const QPointF origin(panel.left(), panel.top() + panel.height() - PanelDesign.height() * scale);
-        return (origin + design * scale).toPoint();
-    }
-    static QRect OnPage(const QRect& panel, const QRectF& design)
-    {
-        return QRect(OnPanel(panel, design.topLeft() + PageHostDesign),
-                     OnPanel(panel, design.bottomRight() + PageHostDesign) - QPoint(1, 1));
-    }
     bool MoveTo(QPoint point)
     {
         return desktop->Input({"mousemove", QString::number(point.x()), QString::number(point.y())});

@@ -7,16 +7,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/PanelPlaces.h"
 #include "app/TDesktop.h"
 
 namespace roder::test {
 namespace {
 
-const QString Title = QStringLiteral("Korvane Control Panel");
 constexpr QSize IntroSize{800, 600};
-constexpr QSize WelcomeSize{482, 367};
-constexpr QSizeF PanelDesign{825, 697};
-constexpr QPointF PageHostDesign{16, 56};
 constexpr int ShowTimeout = 30000; // ms, generous: the machine may be busy
 constexpr int EndTimeout = 20000;
 
@@ -83,20 +80,6 @@ protected:
             if (window.rect.size() == size)
                 return true;
         return false;
-    }
-
-    // Where a point of the panel's design, or of a page's in its host, lies on the screen. The
-    // menu bar above the design's area keeps the height of its font.
-    static QPoint OnPanel(const QRect& panel, QPointF design)
-    {
-        const double scale = panel.width() / PanelDesign.width();
-        const QPointF origin(panel.left(), panel.top() + panel.height() - PanelDesign.height() * scale);
-        return (origin + design * scale).toPoint();
-    }
-    static QRect OnPage(const QRect& panel, const QRectF& design)
-    {
-        return QRect(OnPanel(panel, design.topLeft() + PageHostDesign),
-                     OnPanel(panel, design.bottomRight() + PageHostDesign) - QPoint(1, 1));
     }
 
     bool MoveTo(QPoint point)
@@ -251,18 +234,6 @@ INSTANTIATE_TEST_SUITE_P(Table, THintAfterDesktopTest, ::testing::Values(false, 
                          [](const auto& info) { return std::string(info.param ? "UnderOpenbox" : "Alone"); });
 
 // ---- A held spin arrow steps at once, then repeats; every step goes through its handler to the file.
-
-std::int32_t PrefsInt(const QString& path, int offset)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return -1;
-    const QByteArray bytes = file.read(4);
-    if (bytes.size() != 4)
-        return -1;
-    return std::int32_t(std::uint8_t(bytes[0]) | std::uint8_t(bytes[1]) << 8 | std::uint8_t(bytes[2]) << 16 |
-                        std::uint32_t(std::uint8_t(bytes[3])) << 24);
-}
 
 // The red pixels of an image: the digits of a value above 100 (the text cursor, which blinks,
 // is black).

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/PanelPlaces.h"
 #include "app/TDesktop.h"
 
 namespace roder::test {
@@ -34,10 +35,6 @@ constexpr double HintPaintMs = 100;  // the hint's time starts before it is draw
 
 // The design screen, on which the main panel has its design size.
 constexpr QSize Screen{1288, 1002};
-constexpr QSize WelcomeSize{482, 367};
-constexpr QSizeF PanelDesign{825, 697};
-constexpr QPointF PageHostDesign{16, 56};
-const QString Title = QStringLiteral("Korvane Control Panel");
 constexpr int ShowTimeout = 30000; // ms, generous: the machine may be busy
 
 double Ms(Clock::duration d)
@@ -106,12 +103,7 @@ protected:
 
     // A point of the panel's design, or a rectangle of a page's, on the screen. The menu bar
     // above the design's area keeps the height of its font.
-    QPoint OnPanel(QPointF design) const
-    {
-        const double scale = panel.width() / PanelDesign.width();
-        const QPointF origin(panel.left(), panel.top() + panel.height() - PanelDesign.height() * scale);
-        return (origin + design * scale).toPoint();
-    }
+    QPoint OnPanel(QPointF design) const { return test::OnPanel(panel, design); }
     QRect OnPage(const QRectF& design) const
     {
         return QRect(OnPanel(design.topLeft() + PageHostDesign), OnPanel(design.bottomRight() + PageHostDesign));
@@ -165,18 +157,6 @@ std::vector<TChange<TState>> Changes(
 }
 
 // ---- A held spin arrow: a step on the press, then one every 250 ms.
-
-std::int32_t PrefsInt(const QString& path, int offset)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return -1;
-    const QByteArray bytes = file.read(4);
-    if (bytes.size() != 4)
-        return -1;
-    return std::int32_t(std::uint8_t(bytes[0]) | std::uint8_t(bytes[1]) << 8 | std::uint8_t(bytes[2]) << 16 |
-                        std::uint32_t(std::uint8_t(bytes[3])) << 24);
-}
 
 // The dark pixels of a field's text: its digits and, while it has the focus, the blinking
 // text cursor.
