@@ -69,7 +69,9 @@ cp "$frame_tests" "$build/frame-tests/"
 give_to_tester "$build/frame-tests"
 # Under Wine on this desktop a click into an open list closes it without a pick, whichever
 # row it hits (by keyboard the same picks warn): the mouse case is left out there until that
-# is understood.
+# is understood. The 200 % cases scale the program through Qt's environment, which Wine does
+# not pass on (a Windows program takes its scale from the system's DPI): they run on Linux.
 (cd "$build/frame-tests" && as_tester env RODER_PROGRAM_UNDER_TEST="${smoke_program:-$build/roder.exe}" \
-  ./roder_frame_tests --gtest_filter='-*MouseOnTheChosenEntry' --gtest_output="xml:$build/frame-tests/results.xml")
+  ./roder_frame_tests --gtest_filter='-*MouseOnTheChosenEntry:*At200Percent' \
+  --gtest_output="xml:$build/frame-tests/results.xml")
 step "done"
