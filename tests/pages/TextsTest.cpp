@@ -174,7 +174,7 @@ std::vector<TText> GraphicsTexts(TMode mode)
         {"LMDButton1", Text, "Save Settings"},
         {"LMDButton1", Hint, "Press to save your Graphics Settings."},
     };
-    // The labels the spec leaves unnamed, by their text.
+    // The labels that have no object name of their own, by their text.
     for (const char* label :
          {"Game Mode", "Game Resolution", "Sight Range", "Zoom Aircraft", "Zoom Effects", "Zoom Objects",
           "Terrain Detail", "Terrain Range", "Object Range", "Aircraft Range", "Ground Density", "Max Detail On",
