@@ -60,7 +60,9 @@ template <typename TWindowClass, typename TFixture> TShown Window(QSize screen)
 {
     auto fixture = std::make_shared<TFixture>();
     auto window = std::make_unique<TWindowClass>(fixture->context);
-    window->setWindowFlag(Qt::FramelessWindowHint);
+    // Frameless at the screen's corner; no border's flags with it (Windows draws a fixed
+    // dialog frame's window without a frame black).
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window->Open();
     window->Scaler()->RescaleFor(screen);
     window->move(0, 0);
