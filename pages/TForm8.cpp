@@ -20,7 +20,7 @@ QRect BoxAt(int x, int y)
 {
     return {x, y, 28, 27};
 }
-TLabelSpec IconLabel(const char* name, const char* kind, QPoint place)
+TRowLabel IconLabel(const char* name, const char* kind, QPoint place)
 {
     return {.name = name, .text = QString::fromLatin1(kind), .place = place, .opaque = true};
 }

@@ -23,7 +23,7 @@ namespace roder {
 namespace {
 
 // The label of a row of edits ends at a fixed x, centred on them; it names its German edit.
-TLabelSpec RowLabel(const char* name, const char* type, int right)
+TRowLabel RowLabel(const char* name, const char* type, int right)
 {
     const QString text = QString::fromLatin1(type);
     return {.name = name,

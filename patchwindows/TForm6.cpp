@@ -34,15 +34,15 @@ const char* const MaxAzimuthHint =
 const char* const FrontMaxAzimuthHint = "End of rotation arc. 0 degrees at the nose (default start of arc) and 180 "
                                         "degrees at the tail of the aircraft.";
 
-constexpr TFloatSpinSpec EngagingRange{.minimum = 500, .maximum = 2500, .step = 5, .largeStep = 25};
-constexpr TFloatSpinSpec Angle{.minimum = -180, .maximum = 360, .step = 1, .largeStep = 10};
+constexpr TFloatSpinDesign EngagingRange{.minimum = 500, .maximum = 2500, .step = 5, .largeStep = 25};
+constexpr TFloatSpinDesign Angle{.minimum = -180, .maximum = 360, .step = 1, .largeStep = 10};
 
 // The range's label is its group head; an angle's label names its mount to assistive technology.
-TLabelSpec RangeLabel(const char* name, const char* head, QPoint place)
+TRowLabel RangeLabel(const char* name, const char* head, QPoint place)
 {
     return {.name = name, .text = QString::fromLatin1(head), .place = place, .fontPixels = 21};
 }
-TLabelSpec AngleLabel(const char* name, const char* mount, const char* angle, QPoint place)
+TRowLabel AngleLabel(const char* name, const char* mount, const char* angle, QPoint place)
 {
     return {.name = name,
             .text = QString::fromLatin1(angle),

@@ -192,10 +192,10 @@ void SaveField(TPrefsFile& file, std::span<TPrefsField> fields, TPrefsField& fie
     throw std::logic_error(std::string(row.name ? row.name : "a stored value") + ": " + what);
 }
 
-TSpinSetup SpinSetupOf(const TSetting& row, const TSpinSpec& spec)
+TSpinSetup SpinSetupOf(const TSetting& row, const TSpinDesign& design)
 {
-    std::optional<TIniRange> range = spec.range;
-    std::optional<int> value = spec.value;
+    std::optional<TIniRange> range = design.range;
+    std::optional<int> value = design.value;
     if (const auto* ini = std::get_if<TIniStore>(&row.store)) {
         if (range || !ini->key->range)
             Misfit(row, "an INI key's control takes the key's range");
@@ -207,7 +207,7 @@ TSpinSetup SpinSetupOf(const TSetting& row, const TSpinSpec& spec)
         Misfit(row, "a spin edit without a range");
     if (!value)
         Misfit(row, "a spin edit without a value at design");
-    return {range->minimum, range->maximum, spec.arrowStep, spec.pageStep, *value};
+    return {range->minimum, range->maximum, design.arrowStep, design.pageStep, *value};
 }
 
 // Makes the row's control; the label's text names it.
@@ -221,13 +221,13 @@ QWidget* MakeControl(QWidget* page, const TSetting& row, const QString& name)
             },
             [&](const TSpinControl& control) -> QWidget* {
                 return *control.member =
-                           MakeSpinEdit(page, row.name, row.place, SpinSetupOf(row, control.spec), name, row.hint);
+                           MakeSpinEdit(page, row.name, row.place, SpinSetupOf(row, control.design), name, row.hint);
             },
             [&](const TFloatSpinControl& control) -> QWidget* {
                 auto* spin = Place<TFloatSpinEdit>(page, row.name, row.place);
                 spin->setFont(ArialFont(16));
-                spin->SetRange(control.spec.minimum, control.spec.maximum);
-                spin->SetSteps(control.spec.step, control.spec.largeStep);
+                spin->SetRange(control.design.minimum, control.design.maximum);
+                spin->SetSteps(control.design.step, control.design.largeStep);
                 Describe(spin, name, row.hint);
                 return *control.member = spin;
             },
@@ -305,12 +305,12 @@ TExeField BindExe(const TSetting& row, const TExeStore& store, QWidget* control)
 {
     if (auto* spin = qobject_cast<TFloatSpinEdit*>(control))
         return {store.offset, [spin](float v) { spin->SetValue(v); }, [spin] { return spin->Value(); }};
-    const auto* spec = std::get_if<TEditControl>(&row.control);
-    if (!spec || !spec->text.show || !spec->text.read)
+    const auto* numberEdit = std::get_if<TEditControl>(&row.control);
+    if (!numberEdit || !numberEdit->text.show || !numberEdit->text.read)
         Misfit(row, "a float needs a float spin edit or an edit with its text rule");
     auto* edit = static_cast<TEdit*>(control);
-    return {store.offset, [edit, show = spec->text.show](float v) { edit->setText(show(v)); },
-            [edit, read = spec->text.read] { return static_cast<long double>(read(edit->text())); }};
+    return {store.offset, [edit, show = numberEdit->text.show](float v) { edit->setText(show(v)); },
+            [edit, read = numberEdit->text.read] { return static_cast<long double>(read(edit->text())); }};
 }
 
 // Opens a file, walks it and closes it only once the walk has finished: a failed walk leaves

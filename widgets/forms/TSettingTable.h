@@ -56,13 +56,13 @@ using TSpinRange = TIniRange;
 
 // ------------------------------------------------------------------ the control a row makes
 
-struct TSpinSpec {
+struct TSpinDesign {
     std::optional<TSpinRange> range = std::nullopt; // none for an INI key's control: the key's range
     int arrowStep = 1;
     int pageStep = 10;
     std::optional<int> value = std::nullopt; // at design; none: the INI key's default
 };
-struct TFloatSpinSpec {
+struct TFloatSpinDesign {
     double minimum = 0;
     double maximum = 100;
     double step = 1;
@@ -80,11 +80,11 @@ struct TBoxControl {
 };
 struct TSpinControl {
     TSpinEdit** member;
-    TSpinSpec spec;
+    TSpinDesign design;
 };
 struct TFloatSpinControl {
     TFloatSpinEdit** member;
-    TFloatSpinSpec spec;
+    TFloatSpinDesign design;
 };
 struct TEditControl {
     TEdit** member;
@@ -100,30 +100,30 @@ struct TListControl {
 struct TBarControl {
     TTrackBar** member;
 };
-using TControlSpec =
+using TRowControl =
     std::variant<std::monostate, TBoxControl, TSpinControl, TFloatSpinControl, TEditControl, TListControl, TBarControl>;
 
-inline TControlSpec Box(TCheckBox** member, int glyph = 20)
+inline TRowControl Box(TCheckBox** member, int glyph = 20)
 {
     return TBoxControl{member, glyph};
 }
-inline TControlSpec Spin(TSpinEdit** member, TSpinSpec spec)
+inline TRowControl Spin(TSpinEdit** member, TSpinDesign design)
 {
-    return TSpinControl{member, spec};
+    return TSpinControl{member, design};
 }
-inline TControlSpec FloatSpin(TFloatSpinEdit** member, TFloatSpinSpec spec)
+inline TRowControl FloatSpin(TFloatSpinEdit** member, TFloatSpinDesign design)
 {
-    return TFloatSpinControl{member, spec};
+    return TFloatSpinControl{member, design};
 }
-inline TControlSpec NumberEdit(TEdit** member, TFloatText text, QString designText)
+inline TRowControl NumberEdit(TEdit** member, TFloatText text, QString designText)
 {
     return TEditControl{member, std::move(text), std::move(designText)};
 }
-inline TControlSpec List(TComboBox** member, QStringList items, bool typing, QString designText = QString())
+inline TRowControl List(TComboBox** member, QStringList items, bool typing, QString designText = QString())
 {
     return TListControl{member, std::move(items), typing, std::move(designText)};
 }
-inline TControlSpec Bar(TTrackBar** member)
+inline TRowControl Bar(TTrackBar** member)
 {
     return TBarControl{member};
 }
@@ -135,7 +135,7 @@ enum class TLabelAnchor {
 };
 
 // The label beside a row's control; its text also names the control for assistive technology.
-struct TLabelSpec {
+struct TRowLabel {
     const char* name = nullptr; // null: no label, the text only names the control
     QString text = {};          // "\n" breaks lines
     QPoint place = {};
@@ -147,20 +147,20 @@ struct TLabelSpec {
     QString accessibleName = {}; // empty: the text, on one line
 };
 
-inline TLabelSpec Label(const char* name, const char* text, QPoint place)
+inline TRowLabel Label(const char* name, const char* text, QPoint place)
 {
     return {name, QString::fromLatin1(text), place};
 }
-inline TLabelSpec Label(const char* name, const char* text, QPoint place, TLabel** member)
+inline TRowLabel Label(const char* name, const char* text, QPoint place, TLabel** member)
 {
     return {name, QString::fromLatin1(text), place, QColor(), member};
 }
-inline TLabelSpec Label(const char* name, const char* text, QPoint place, const QColor& colour)
+inline TRowLabel Label(const char* name, const char* text, QPoint place, const QColor& colour)
 {
     return {name, QString::fromLatin1(text), place, colour};
 }
 // No label: the control is named so.
-inline TLabelSpec Named(QString accessibleName)
+inline TRowLabel Named(QString accessibleName)
 {
     return {.text = std::move(accessibleName)};
 }
@@ -275,8 +275,8 @@ using TStore = std::variant<TPageOwnStore, TPrefsStore, TIniStore, TExeStore>;
 
 struct TSetting {
     const char* name = nullptr; // the control's object name; null for a stored value without a control
-    TControlSpec control = {};
-    TLabelSpec label = {};
+    TRowControl control = {};
+    TRowLabel label = {};
     QRect place = {};
     TStore store = {};
     QString hint = {};
