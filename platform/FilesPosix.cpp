@@ -84,12 +84,7 @@ TFile TFile::OpenExisting(const std::string& path)
 
 void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
-    if (m_fd < 0)
-        throw TInOutError(ioerr::FileNotOpen);
-    const ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
-    if (got < 0)
-        Fail(errno, "");
-    if (static_cast<std::size_t>(got) != n)
+    if (ReadUpTo(offset, buffer, n) != n)
         throw TInOutError(ioerr::ReadBeyondEnd);
 }
 

@@ -60,18 +60,7 @@ TFile TFile::OpenExisting(const std::string& path)
 
 void TFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
-    if (!m_handle)
-        throw TInOutError(ioerr::FileNotOpen);
-    if (n > MAXDWORD)
-        throw TInOutError(ERROR_INVALID_PARAMETER);
-    Seek(m_handle, offset);
-    DWORD got = 0;
-    if (!win32::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
-        if (::GetLastError() == ERROR_HANDLE_EOF)
-            throw TInOutError(ioerr::ReadBeyondEnd);
-        FailWithLastError();
-    }
-    if (got != n)
+    if (ReadUpTo(offset, buffer, n) != n)
         throw TInOutError(ioerr::ReadBeyondEnd);
 }
 
@@ -83,7 +72,7 @@ std::size_t TFile::ReadUpTo(std::uint64_t offset, void* buffer, std::size_t n)
         throw TInOutError(ERROR_INVALID_PARAMETER);
     Seek(m_handle, offset);
     DWORD got = 0;
-    if (!::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
+    if (!win32::ReadFile(m_handle, buffer, static_cast<DWORD>(n), &got, nullptr)) {
         if (::GetLastError() == ERROR_HANDLE_EOF)
             return 0;
         FailWithLastError();

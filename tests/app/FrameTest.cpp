@@ -173,18 +173,7 @@ protected:
 
     TDesktop::TWindow WaitForWindow(const QString& title, const std::function<bool(QSize)>& matches)
     {
-        TDesktop::TWindow found;
-        WaitUntil(
-            [&] {
-                for (const TDesktop::TWindow& window : desktop->Windows(title))
-                    if (matches(window.rect.size())) {
-                        found = window;
-                        return true;
-                    }
-                return !program->Running();
-            },
-            ShowTimeout);
-        return found;
+        return test::WaitForWindow(*desktop, *program, title, matches, ShowTimeout);
     }
     TDesktop::TWindow WaitForWindow(QSize size)
     {

@@ -49,18 +49,7 @@ protected:
     // The program's window of this size, once it is on screen (id 0 when it does not come).
     TDesktop::TWindow WaitForWindow(const std::function<bool(QSize)>& matches, int timeoutMs = ShowTimeout)
     {
-        TDesktop::TWindow found;
-        WaitUntil(
-            [&] {
-                for (const TDesktop::TWindow& window : desktop->Windows(Title))
-                    if (matches(window.rect.size())) {
-                        found = window;
-                        return true;
-                    }
-                return !program->Running();
-            },
-            timeoutMs);
-        return found;
+        return test::WaitForWindow(*desktop, *program, Title, matches, timeoutMs);
     }
     TDesktop::TWindow WaitForWindow(QSize size)
     {

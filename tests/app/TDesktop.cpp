@@ -373,4 +373,21 @@ QString TRealProgram::Output() const
     return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
+TDesktop::TWindow WaitForWindow(const TDesktop& desktop, const TRealProgram& program, const QString& title,
+                                const std::function<bool(QSize)>& matches, int timeoutMs)
+{
+    TDesktop::TWindow found;
+    WaitUntil(
+        [&] {
+            for (const TDesktop::TWindow& window : desktop.Windows(title))
+                if (matches(window.rect.size())) {
+                    found = window;
+                    return true;
+                }
+            return !program.Running();
+        },
+        timeoutMs);
+    return found;
+}
+
 } // namespace roder::test

@@ -101,4 +101,9 @@ private:
     bool m_started = false;
 };
 
+// The program's window with this title whose size `matches`, once it is on the screen; id 0
+// when it does not come in `timeoutMs` or the program ends first.
+TDesktop::TWindow WaitForWindow(const TDesktop& desktop, const TRealProgram& program, const QString& title,
+                                const std::function<bool(QSize)>& matches, int timeoutMs);
+
 } // namespace roder::test

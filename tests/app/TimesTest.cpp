@@ -87,18 +87,7 @@ protected:
 
     TDesktop::TWindow Window(const std::function<bool(QSize)>& matches)
     {
-        TDesktop::TWindow found;
-        WaitUntil(
-            [&] {
-                for (const TDesktop::TWindow& window : desktop->Windows(Title))
-                    if (matches(window.rect.size())) {
-                        found = window;
-                        return true;
-                    }
-                return !program->Running();
-            },
-            ShowTimeout);
-        return found;
+        return test::WaitForWindow(*desktop, *program, Title, matches, ShowTimeout);
     }
 
     // A point of the panel's design, or a rectangle of a page's, on the screen. The menu bar

@@ -129,13 +129,16 @@ void Track(int fd, const char* path)
 }
 
 // One path call: recorded, maybe failed, else passed on.
-template <typename Pass> int PathCall(TCall call, const char* function, const char* path, Pass pass)
+// A call on a name (and, for a rename or a link, the name it makes), failed or recorded when
+// `watched`.
+template <typename Pass>
+int NameCall(TCall call, const char* function, const char* path, const char* target, bool watched, Pass pass)
 {
-    if (!Watching(path))
+    if (!watched)
         return pass();
     const TDepth depth;
     bool shortWrite = false;
-    if (Record(call, function, path, shortWrite)) {
+    if (Record(call, function, path, shortWrite, 0, nullptr, 0, target)) {
         errno = State().fault.error;
         return -1;
     }
@@ -144,6 +147,11 @@ template <typename Pass> int PathCall(TCall call, const char* function, const ch
     AfterCall();
     errno = saved;
     return result;
+}
+
+template <typename Pass> int PathCall(TCall call, const char* function, const char* path, Pass pass)
+{
+    return NameCall(call, function, path, nullptr, Watching(path), pass);
 }
 
 template <typename Pass> auto FdCall(TCall call, const char* function, int fd, Pass pass) -> decltype(pass())
@@ -214,14 +222,6 @@ mode_t ModeArgument(int flags, va_list args)
 }
 
 } // namespace
-
-const char* CallName(TCall call)
-{
-    static const char* const names[CallKinds] = {"open",     "read",   "pread", "write",  "pwrite", "fsync",
-                                                 "close",    "rename", "chmod", "fchown", "stat",   "flock",
-                                                 "futimens", "unlink", "link",  "seek"};
-    return names[static_cast<int>(call)];
-}
 
 TFaultScope::TFaultScope(const std::string& folder)
 {
@@ -444,38 +444,16 @@ int close(int fd)
 int rename(const char* from, const char* to)
 {
     static const auto real = Real<int (*)(const char*, const char*)>("rename");
-    if (!Watching(from) && !Watching(to))
-        return real(from, to);
-    const TDepth depth;
-    bool shortWrite = false;
-    if (Record(TCall::Rename, "rename", from, shortWrite, 0, nullptr, 0, to)) {
-        errno = State().fault.error;
-        return -1;
-    }
-    const int result = real(from, to);
-    const int saved = errno;
-    AfterCall();
-    errno = saved;
-    return result;
+    return NameCall(TCall::Rename, "rename", from, to, Watching(from) || Watching(to), [&] { return real(from, to); });
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
     static const auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     // Absolute names only: the program passes no others.
-    if ((from[0] != '/' || !Watching(from)) && (to[0] != '/' || !Watching(to)))
-        return real(fromFolder, from, toFolder, to, flags);
-    const TDepth depth;
-    bool shortWrite = false;
-    if (Record(TCall::Rename, "renameat2", from, shortWrite, 0, nullptr, 0, to)) {
-        errno = State().fault.error;
-        return -1;
-    }
-    const int result = real(fromFolder, from, toFolder, to, flags);
-    const int saved = errno;
-    AfterCall();
-    errno = saved;
-    return result;
+    return NameCall(TCall::Rename, "renameat2", from, to,
+                    (from[0] == '/' && Watching(from)) || (to[0] == '/' && Watching(to)),
+                    [&] { return real(fromFolder, from, toFolder, to, flags); });
 }
 
 int unlink(const char* path)
@@ -487,19 +465,7 @@ int unlink(const char* path)
 int link(const char* from, const char* to)
 {
     static const auto real = Real<int (*)(const char*, const char*)>("link");
-    if (!Watching(from) && !Watching(to))
-        return real(from, to);
-    const TDepth depth;
-    bool shortWrite = false;
-    if (Record(TCall::Link, "link", from, shortWrite, 0, nullptr, 0, to)) {
-        errno = State().fault.error;
-        return -1;
-    }
-    const int result = real(from, to);
-    const int saved = errno;
-    AfterCall();
-    errno = saved;
-    return result;
+    return NameCall(TCall::Link, "link", from, to, Watching(from) || Watching(to), [&] { return real(from, to); });
 }
 
 int flock(int fd, int operation)

@@ -32,7 +32,13 @@ enum class TCall {
     Seek
 };
 inline constexpr std::size_t CallKinds = 16;
-const char* CallName(TCall call);
+inline const char* CallName(TCall call)
+{
+    static const char* const names[CallKinds] = {"open",     "read",   "pread", "write",  "pwrite", "fsync",
+                                                 "close",    "rename", "chmod", "fchown", "stat",   "flock",
+                                                 "futimens", "unlink", "link",  "seek"};
+    return names[static_cast<int>(call)];
+}
 
 struct TCallRecord {
     TCall call;

@@ -127,14 +127,6 @@ TSeam* g_scope = nullptr;
 
 } // namespace
 
-const char* CallName(TCall call)
-{
-    static const char* const names[CallKinds] = {"open",     "read",   "pread", "write",  "pwrite", "fsync",
-                                                 "close",    "rename", "chmod", "fchown", "stat",   "flock",
-                                                 "futimens", "unlink", "link",  "seek"};
-    return names[static_cast<int>(call)];
-}
-
 TFaultScope::TFaultScope(const std::string& folder)
 {
     g_scope = new TSeam;
