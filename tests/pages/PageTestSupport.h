@@ -87,6 +87,18 @@ template <typename T> T* Control(const QWidget& page, const char* name)
     return control;
 }
 
+// A page shown and loaded, or a separate window opened (and so loaded), as the program does.
+template <typename TPageClass> std::unique_ptr<QWidget> ShowPage(PageFixture& fixture)
+{
+    return fixture.Show<TPageClass>();
+}
+template <typename TWindow> std::unique_ptr<QWidget> OpenWindow(PageFixture& fixture)
+{
+    auto window = std::make_unique<TWindow>(fixture.context);
+    window->Open();
+    return window;
+}
+
 // Byte ranges of 32-bit fields, for OnlyChangedWithin.
 std::vector<ByteRange> Int32Fields(std::initializer_list<std::uint32_t> offsets);
 

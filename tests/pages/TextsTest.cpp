@@ -65,18 +65,6 @@ void PrintTo(const TFormTexts& form, std::ostream* out)
     *out << form.name;
 }
 
-template <typename TPageClass> std::unique_ptr<QWidget> ShowPage(PageFixture& fixture)
-{
-    return fixture.Show<TPageClass>();
-}
-
-template <typename TWindow> std::unique_ptr<QWidget> OpenWindow(PageFixture& fixture)
-{
-    auto window = std::make_unique<TWindow>(fixture.context);
-    window->Open();
-    return window;
-}
-
 // What a text-carrying control shows; false for a control of another kind.
 bool ShownText(const QWidget& control, QString& text)
 {

@@ -30,7 +30,9 @@
 namespace roder {
 namespace {
 
+using test::OpenWindow;
 using test::PageFixture;
+using test::ShowPage;
 using test::TMode;
 
 const std::string Prefs = synthetic::SinglePrefsName;
@@ -178,18 +180,6 @@ struct TOrderRow {
 void PrintTo(const TOrderRow& row, std::ostream* out)
 {
     *out << row.name;
-}
-
-template <typename TPageClass> std::unique_ptr<QWidget> ShowPage(PageFixture& fixture)
-{
-    return fixture.Show<TPageClass>();
-}
-
-template <typename TWindow> std::unique_ptr<QWidget> OpenWindow(PageFixture& fixture)
-{
-    auto window = std::make_unique<TWindow>(fixture.context);
-    window->Open();
-    return window;
 }
 
 // After the load, these INI keys at a value no save writes, so that each key the save writes

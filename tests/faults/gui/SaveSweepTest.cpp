@@ -30,7 +30,9 @@
 namespace roder {
 namespace {
 
+using test::OpenWindow;
 using test::PageFixture;
+using test::ShowPage;
 
 // The starting state: the prefs file with every byte inverted and read-only, the INI
 // keys the saves write at 0 (rb2sim.ini with a mode of its own), the executable's
@@ -86,18 +88,6 @@ struct TSaveRow {
     // starting state is prepared.
     std::function<std::unique_ptr<QWidget>(PageFixture&)> open;
 };
-
-template <typename TPageClass> std::unique_ptr<QWidget> ShowPage(PageFixture& fixture)
-{
-    return fixture.Show<TPageClass>();
-}
-
-template <typename TWindow> std::unique_ptr<QWidget> OpenWindow(PageFixture& fixture)
-{
-    auto window = std::make_unique<TWindow>(fixture.context);
-    window->Open();
-    return window;
-}
 
 const TSaveRow kSaves[] = {
     {"graphics", false, ShowPage<TForm4>},
