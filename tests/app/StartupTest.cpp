@@ -420,7 +420,7 @@ TEST_F(StartupTest, ClosingAStartWindowEndsTheEventLoopByTheProgramsOwnRequest)
         return QCoreApplication::exec();
     };
 
-    MakeShell(20);
+    MakeShell(); // the intro's timer never fires: on a slow machine it could show the welcome window first
     shell->Start();
     EXPECT_EQ(runUntilEnd([&] { shell->Intro()->close(); }), 0) << "closing the intro did not end the program";
     EXPECT_EQ(world.log->events, QStringList{QStringLiteral("end")});
